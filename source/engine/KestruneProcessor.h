@@ -1,0 +1,191 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "AutomationQueue.h"
+#include "LufsMeter.h"
+#include "SectionAutomationSink.h"
+
+// The plug-in's audio processor. One instance per insert slot; its role decides
+// whether it measures the accompaniment (INST) or gains a vocal (VOCAL).
+class KestruneProcessor : public juce::AudioProcessor,
+                          public kestr::SectionAutomationSink,
+                          public juce::AudioProcessorValueTreeState::Listener,
+                          public juce::AsyncUpdater
+{
+public:
+    static constexpr int numSectionSlots = 16;
+    static constexpr int roleNone = 0, roleInst = 1, roleVocal = 2;
+
+    KestruneProcessor();
+    ~KestruneProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool supportsMPE() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Sample-accurate automation, called by the VST3 layer before each block.
+    void beginBlock() override;
+    void addSectionPoint (int sampleOffset, float normalisedValue) override;
+    void addOffsetPoint (int section, int sampleOffset, float normalisedValue) override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    //==============================================================================
+    int getCurrentSection() const;
+    int getRole() const;
+    static juce::String makeOffsetParameterId (int section);
+    float getSectionOffsetDb (int section) const;
+    float getEffectiveSectionOffsetDb (int section) const;
+    double getPreparedSampleRate() const noexcept { return preparedSampleRate.load(); }
+
+    // Change stamps: readers refresh a section's (or the INST's) data when its stamp moved.
+    int64_t nextChangeStamp() noexcept;
+    void markSectionChanged (int section) noexcept;
+    void markStateChanged() noexcept;
+    int64_t getSectionChangeStamp (int index) const noexcept;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::atomic<bool> linkOffsets { false };
+    std::atomic<bool> offsetRightDragActive { false };
+    std::atomic<int32_t> numSections { 16 };
+    std::atomic<bool> showTooltips { false };
+    std::atomic<int32_t> tooltipLang { 1 };
+    std::atomic<int32_t> meterDispMode { 1 };
+    std::atomic<int32_t> measMode { 0 };
+    std::atomic<float> rmsTime { 3.0f };
+    std::atomic<int32_t> hiddenVocalMask { 0 };
+    std::atomic<float> appliedGainDb { 0.0f };
+
+    // Display values for the editor, oriented VOCAL/INST whatever this instance's role.
+    std::atomic<float> vocalShortTermLufs { -120.0f }, instShortTermLufs { -120.0f }, vocalShortTermAfterGain { -120.0f };
+    std::atomic<float> vocalMomentaryLufs { -120.0f }, instMomentaryLufs { -120.0f }, vocalMomentaryAfterGain { -120.0f };
+    std::atomic<float> vocalRmsDb { -120.0f }, instRmsDb { -120.0f }, vocalRmsAfterGain { -120.0f };
+    std::atomic<float> vocalSectionLufs { -120.0f }, instSectionLufs { -120.0f }, sectionTargetLufs { -120.0f };
+    std::atomic<float> vocalRunningLufsAfterGain { -120.0f }, vocalRunningLufs { -120.0f }, instRunningLufs { -120.0f };
+    std::atomic<float> vocalPeakLeftDb { -120.0f }, vocalPeakRightDb { -120.0f };
+    std::atomic<float> instPeakLeftDb { -120.0f }, instPeakRightDb { -120.0f };
+
+    std::atomic<bool> connected { false };
+    std::atomic<int32_t> partnerCount { 0 };
+    std::atomic<bool> roleConflict { false };
+
+    std::array<LufsMeter, numSectionSlots> sectionLearnMeters;
+    LufsMeter mainMeter;
+    LufsMeter sectionMeter;
+    int32_t sectionMeterSection = -1;
+
+    LufsMeter instLearnMeter;
+    std::atomic<bool> instLearnRunning { false };
+    std::atomic<bool> instFrozen { false };
+    std::atomic<float> instMeasuredLufs { -120.0f };
+    std::atomic<float> instMatchGain { 0.0f };
+    std::atomic<float> instAnalysisSeconds { 0.0f };
+    std::atomic<float> instTrimStart { 0.0f }, instTrimEnd { 1.0f };
+    std::vector<double> instHistory; // under sectionLock
+    std::atomic<float> instLearnMomentaryLufs { -120.0f };
+    std::atomic<float> instLearnIntegratedLufs { -120.0f };
+    std::atomic<int32_t> instLearnStartCount { 0 }, instLearnStopCount { 0 };
+    std::atomic<int32_t> instStopHandled { 0 };
+    std::atomic<bool> instFinishing { false };
+    std::atomic<bool> instTargetChanged { false };
+    int32_t instAudioStartSeen = 0, instAudioStopSeen = 0;
+    bool instAudioLearning = false;
+    float instGainDb = 0.0f;
+    bool instGainLearnState = false;
+    int32_t instFinishPolls = 0;
+    std::atomic<bool> instTargetUiOpen { false };
+    std::atomic<float>* instOffsetValue = nullptr;
+    std::atomic<float>* targetLufsValue = nullptr;
+
+    int32_t lastLearnStartSeen = 0, lastLearnStopSeen = 0;
+    int32_t lastMeterResetEpoch = 0;
+    int32_t learningSection = -1;
+    int32_t debouncedSection = -1;
+    int32_t switchCandidate = -1;
+    int32_t switchSamples = 0;
+    std::atomic<bool> learnArmed { false };
+
+    int32_t blockSection = 0;
+    std::atomic<int32_t> displayedSection { 0 };
+    std::atomic<int32_t> requestedSection { -1 };
+    std::atomic<int32_t> sectionRequestCount { 0 };
+    int32_t sectionRequestSeen = 0;
+    int32_t requestCountdown = 0;
+    bool requestMatched = false;
+    int32_t requestMatchedSamples = 0;
+
+    std::atomic<bool> restoringParameters { false };
+    std::array<std::atomic<float>, numSectionSlots> offsetCache {};
+    std::atomic<uint32_t> offsetChangedMask { 0 };
+    std::atomic<uint32_t> lockedRevertMask { 0 };
+    std::atomic<bool> roleChanged { false };
+    std::atomic<bool> instOffsetChanged { false };
+    std::atomic<bool> playing { false };
+    std::array<uint32_t, numSectionSlots> lockedRevertTimes {};
+
+    std::atomic<int64_t> changeSequence { 0 };
+    std::array<std::atomic<int64_t>, numSectionSlots + 1> sectionChangeCounters {};
+
+    float vocalGainDb = 0.0f;
+    int32_t lastGainSection = -1;
+    bool lastGainLearning = false;
+
+    AutomationQueue<SectionEvent> sectionEvents;
+    bool automationActive = false;
+    AutomationQueue<OffsetEvent> offsetEvents;
+
+    std::array<float, 4> peakHold {};
+
+    juce::String instanceName; // under partnerLock
+    std::mutex partnerLock;
+    std::mutex sectionLock;
+    std::mutex weightingLock;
+
+    int64_t audioLinkedSlotsVersion = -1;
+    int64_t audioWeightingGeneration = -1;
+    int64_t customSettingsGeneration = 1;
+
+    // Written under partnerLock on prepare; atomic so the audio thread and the editor can read it freely.
+    std::atomic<double> preparedSampleRate { 44100.0 };
+
+    bool offsetGestureActive = false;
+    uint32_t offsetGestureTime = 0;
+    bool instOffsetGestureActive = false;
+    uint32_t instOffsetGestureTime = 0;
+    std::atomic<bool> rmsTimeGestureActive { false }, rmsTimeGestureUndoPending { false };
+    int32_t currentAB = 0;
+
+private:
+    void subscribeToParameters();
+    void unsubscribeFromParameters();
+    static const juce::StringArray& listenedParameterIds();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestruneProcessor)
+};

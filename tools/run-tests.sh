@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: a Release build, an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, and the threaded tests under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh
+
+jobs=$(nproc)
+export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+export CCACHE_BASEDIR="$PWD"
+
+configure_and_build() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_ctest() {
+    local dir=$1; shift
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "$@"
+}
+
+echo "== Release build =="
+configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
+run_ctest build/release
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKESTRUNE_SANITIZE=address,undefined -DKESTRUNE_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp \
+    run_ctest build/asan
+
+echo "== ThreadSanitizer build (threaded tests) =="
+configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKESTRUNE_SANITIZE=thread -DKESTRUNE_BUILD_BENCH=OFF
+if ctest --test-dir build/tsan -N -R Threaded | grep -q "Total Tests: 0"; then
+    echo "no threaded tests yet"
+else
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build/tsan -R Threaded
+fi
