@@ -17,6 +17,12 @@ KestruneProcessor::KestruneProcessor()
     subscribeToParameters();
     instOffsetValue = parameters.getRawParameterValue (ParameterIds::instOffset);
     targetLufsValue = parameters.getRawParameterValue (ParameterIds::targetLufs);
+
+    // Resolved once, so the audio thread never builds parameter IDs.
+    roleValue = parameters.getRawParameterValue (ParameterIds::role);
+    sectionValue = parameters.getRawParameterValue (ParameterIds::section);
+    for (int i = 0; i < numSectionSlots; ++i)
+        offsetValues[(size_t) i] = parameters.getRawParameterValue (makeOffsetParameterId (i));
 }
 
 KestruneProcessor::~KestruneProcessor()
@@ -64,15 +70,23 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     blockSection = getCurrentSection();
     displayedSection.store (blockSection);
 
-    for (auto& meter : sectionLearnMeters)
+    const auto weighting = getCustomWeightedRmsSettings();
+    const auto generation = customSettingsGeneration;
+
+    for (int i = 0; i < numSectionSlots; ++i)
     {
-        meter.prepare (sampleRate, 0.4);
-        meter.framesEnabled = 1;
+        sectionLearnMeters[(size_t) i].prepare (sampleRate, 0.4);
+        sectionLearnMeters[(size_t) i].framesEnabled = 1;
+        sectionRmsMeters[(size_t) i].prepare (sampleRate, weighting, generation);
+        sectionRmsMeters[(size_t) i].setRecordHistory (true);
     }
 
     mainMeter.prepare (sampleRate, 3.0);
     mainMeter.framesEnabled = 1;
     mainMeter.recordHistory = false;
+
+    mainRmsMeter.prepare (sampleRate, weighting, generation);
+    mainRmsMeter.setRecordHistory (false);
 
     sectionMeter.prepare (sampleRate, 0.4);
     sectionMeter.framesEnabled = 0;
@@ -85,10 +99,13 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     instLearnMeter.reset();
     instAudioLearning = false;
 
-    instGainDb = instMatchGain.load() + (instOffsetValue != nullptr ? instOffsetValue->load() : 0.0f);
+    // Start from the gain that applies now, so the first block never ramps from a stale value.
+    instGainDb = instGainTarget (getRole() == roleInst);
     instGainLearnState = instLearnRunning.load();
+    instGainRamp.reset (instGainDb);
 
     vocalGainDb = 0.0f;
+    vocalGainRamp.reset (0.0f);
     lastGainSection = -1;
     lastGainLearning = false;
 
@@ -102,13 +119,6 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
 }
 
 void KestruneProcessor::releaseResources() {}
-
-void KestruneProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    // The audio passes in place; measuring and gain come with the block processing.
-    automationActive = false;
-}
 
 double KestruneProcessor::getTailLengthSeconds() const { return 0.0; }
 bool KestruneProcessor::acceptsMidi() const { return false; }
@@ -168,15 +178,13 @@ int KestruneProcessor::getCurrentSection() const
     const int count = numSections.load();
     if (count < 2)
         return 0;
-    const auto* value = parameters.getRawParameterValue (ParameterIds::section);
-    const int section = value != nullptr ? juce::roundToInt (value->load()) : 0;
+    const int section = sectionValue != nullptr ? juce::roundToInt (sectionValue->load()) : 0;
     return juce::jlimit (0, count - 1, section);
 }
 
 int KestruneProcessor::getRole() const
 {
-    const auto* value = parameters.getRawParameterValue (ParameterIds::role);
-    return value != nullptr ? (int) value->load() : roleNone;
+    return roleValue != nullptr ? (int) roleValue->load() : roleNone;
 }
 
 juce::String KestruneProcessor::makeOffsetParameterId (int section)
@@ -186,15 +194,22 @@ juce::String KestruneProcessor::makeOffsetParameterId (int section)
 
 float KestruneProcessor::getSectionOffsetDb (int section) const
 {
-    const auto* value = parameters.getRawParameterValue (makeOffsetParameterId (section));
+    const auto* value = offsetValues[(size_t) juce::jlimit (0, numSectionSlots - 1, section)];
     return value != nullptr ? value->load() : 0.0f;
 }
 
 float KestruneProcessor::getEffectiveSectionOffsetDb (int section) const
 {
     // A locked section holds its offset even while the host moves the parameter.
-    (void) section;
+    if (juce::isPositiveAndBelow (section, numSectionSlots) && sections[(size_t) section].locked.load())
+        return offsetCache[(size_t) section].load();
     return getSectionOffsetDb (section);
+}
+
+CustomWeightedRmsSettings KestruneProcessor::getCustomWeightedRmsSettings()
+{
+    const std::lock_guard<std::mutex> lock (weightingLock);
+    return customWeighting;
 }
 
 //==============================================================================

@@ -8,8 +8,14 @@
 #include <mutex>
 
 #include "AutomationQueue.h"
+#include "CustomRmsMeter.h"
+#include "CustomWeightedRmsSettings.h"
+#include "GainSmoothing.h"
+#include "LinkSlot.h"
 #include "LufsMeter.h"
 #include "SectionAutomationSink.h"
+#include "SectionState.h"
+#include "StateSnapshot.h"
 
 // The plug-in's audio processor. One instance per insert slot; its role decides
 // whether it measures the accompaniment (INST) or gains a vocal (VOCAL).
@@ -62,6 +68,13 @@ public:
     float getSectionOffsetDb (int section) const;
     float getEffectiveSectionOffsetDb (int section) const;
     double getPreparedSampleRate() const noexcept { return preparedSampleRate.load(); }
+    CustomWeightedRmsSettings getCustomWeightedRmsSettings();
+
+    // Block processing steps.
+    static float sectionGainRule (const SectionState& section, float offsetDb);
+    float getAppliedSectionGainDb (int section) const;
+    int findSectionEventSample (int section) const;
+    int findOffsetEventSample (int section) const;
 
     // Change stamps: readers refresh a section's (or the INST's) data when its stamp moved.
     int64_t nextChangeStamp() noexcept;
@@ -98,8 +111,11 @@ public:
 
     std::array<LufsMeter, numSectionSlots> sectionLearnMeters;
     LufsMeter mainMeter;
+    std::array<CustomRmsMeter, numSectionSlots> sectionRmsMeters;
+    CustomRmsMeter mainRmsMeter;
     LufsMeter sectionMeter;
     int32_t sectionMeterSection = -1;
+    std::array<SectionState, numSectionSlots> sections;
 
     LufsMeter instLearnMeter;
     std::atomic<bool> instLearnRunning { false };
@@ -163,6 +179,10 @@ public:
 
     std::array<float, 4> peakHold {};
 
+    std::shared_ptr<LinkSlot> linkSlot = makeLinkSlot();
+    std::vector<std::shared_ptr<LinkSlot>> linkedSlots;    // under partnerLock
+    std::atomic<uint64_t> linkedSlotsVersion { 0 };
+    std::vector<std::shared_ptr<LinkSlot>> peerVocalSlots; // under partnerLock
     juce::String instanceName; // under partnerLock
     std::mutex partnerLock;
     std::mutex sectionLock;
@@ -170,7 +190,8 @@ public:
 
     int64_t audioLinkedSlotsVersion = -1;
     int64_t audioWeightingGeneration = -1;
-    int64_t customSettingsGeneration = 1;
+    CustomWeightedRmsSettings customWeighting = makeStandardKCustomWeighting(); // under weightingLock
+    int64_t customSettingsGeneration = 1;                                        // under weightingLock
 
     // Written under partnerLock on prepare; atomic so the audio thread and the editor can read it freely.
     std::atomic<double> preparedSampleRate { 44100.0 };
@@ -180,9 +201,32 @@ public:
     bool instOffsetGestureActive = false;
     uint32_t instOffsetGestureTime = 0;
     std::atomic<bool> rmsTimeGestureActive { false }, rmsTimeGestureUndoPending { false };
+    std::vector<StateSnapshot> undoStack, redoStack;
+    std::array<StateSnapshot, 2> abSlots;
     int32_t currentAB = 0;
 
 private:
+    // Audio thread, in processBlock order.
+    int resolveBlockSection (const juce::AudioBuffer<float>& view);
+    void handleMeterResetRequest();
+    void debounceSectionSwitch (int section, int numSamples, bool isVocal);
+    void runInstGainStage (juce::AudioBuffer<float>& view, bool isInst);
+    void runMainMeters (const juce::AudioBuffer<float>& view, bool hasRole, float& shortTerm, float& momentary);
+    void runSectionMeter (const juce::AudioBuffer<float>& view, bool isVocal, bool isInst, const LinkSlot* partner);
+    float computeVocalGainTarget (int section, bool isVocal);
+    void runVocalGainStage (juce::AudioBuffer<float>& view, int section, float target);
+    void updateDisplayValues (bool isVocal, bool isInst, int section, float shortTerm, float momentary, const LinkSlot* partner);
+    void updatePeakMeters (const juce::AudioBuffer<float>& view, bool isVocal, bool isInst, const LinkSlot* partner);
+    float instGainTarget (bool isInst) const;
+
+    // Filled in by the learning and linking code.
+    const LinkSlot* pickPartner (bool isVocal, bool isInst);
+
+    GainRamp instGainRamp, vocalGainRamp;
+    std::array<std::atomic<float>*, numSectionSlots> offsetValues {};
+    std::atomic<float>* roleValue = nullptr;
+    std::atomic<float>* sectionValue = nullptr;
+
     void subscribeToParameters();
     void unsubscribeFromParameters();
     static const juce::StringArray& listenedParameterIds();
