@@ -65,8 +65,9 @@ void GainRamp::apply (juce::AudioBuffer<float>& buffer, int numSamples, double s
 void GainRamp::startRamp (float target, int lengthSamples)
 {
     rampTarget = target;
-    rampRemaining = lengthSamples;
-    rampStep = (target - currentGain) / (float) lengthSamples;
+    // No ramp when nothing changes: a held gain of exactly one must not touch the samples.
+    rampRemaining = target == currentGain ? 0 : lengthSamples;
+    rampStep = rampRemaining > 0 ? (target - currentGain) / (float) lengthSamples : 0.0f;
 }
 
 void GainRamp::applySpan (juce::AudioBuffer<float>& buffer, int start, int end)

@@ -81,7 +81,10 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
         sectionRmsMeters[(size_t) i].setRecordHistory (true);
     }
 
+    // Blocks come every 100 ms; the always-running meters get room for three hours.
+    constexpr size_t blocksOfThreeHours = 3 * 60 * 60 * 10;
     mainMeter.prepare (sampleRate, 3.0);
+    mainMeter.reserveBlocks (blocksOfThreeHours);
     mainMeter.framesEnabled = 1;
     mainMeter.recordHistory = false;
 
@@ -89,6 +92,7 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     mainRmsMeter.setRecordHistory (false);
 
     sectionMeter.prepare (sampleRate, 0.4);
+    sectionMeter.reserveBlocks (blocksOfThreeHours);
     sectionMeter.framesEnabled = 0;
     sectionMeter.recordHistory = false;
     sectionMeter.reset();

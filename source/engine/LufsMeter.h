@@ -31,6 +31,10 @@ public:
 
     void process (const juce::AudioBuffer<float>& buffer);
 
+    // Room for this many 400 ms blocks, so a meter that runs for hours does not
+    // reallocate on the audio thread.
+    void reserveBlocks (size_t count) { blockEnergies.reserve (count); }
+
     float getWindowLufs() const;
     float getMomentaryLufs() const;
     float getIntegratedLufs() const { return integratedLufs; }

@@ -1,0 +1,89 @@
+// Steady-state blocks must not touch the heap: an allocation on the audio thread can
+// block on the allocator's lock and cause a dropout.
+#include "engine/KestruneProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<bool> counting { false };
+std::atomic<long> allocations { 0 };
+
+void* countedAllocate (std::size_t size)
+{
+    if (counting.load (std::memory_order_relaxed))
+        allocations.fetch_add (1, std::memory_order_relaxed);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (std::size_t size) { return countedAllocate (size); }
+void* operator new[] (std::size_t size) { return countedAllocate (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+struct AllocationCase
+{
+    int role;
+    int blockSize;
+};
+
+class ProcessBlockAllocation : public ::testing::TestWithParam<AllocationCase> {};
+
+TEST_P (ProcessBlockAllocation, SteadyStateBlocksDoNotAllocate)
+{
+    const auto param = GetParam();
+    KestruneProcessor processor;
+    auto* role = processor.parameters.getParameter ("role");
+    role->setValueNotifyingHost (role->convertTo0to1 ((float) param.role));
+    processor.setRateAndBufferSizeDetails (48000.0, param.blockSize);
+    processor.prepareToPlay (48000.0, param.blockSize);
+
+    juce::AudioBuffer<float> buffer (2, param.blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    const auto fill = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < param.blockSize; ++i)
+                buffer.setSample (c, i, random.nextFloat() * 0.5f - 0.25f);
+    };
+
+    for (int i = 0; i < 200; ++i) // warm-up: first frames, blocks and ramps
+    {
+        fill();
+        processor.processBlock (buffer, midi);
+    }
+
+    long total = 0;
+    for (int i = 0; i < 2000; ++i) // about 20 s at 512 samples
+    {
+        fill();
+        processor.beginBlock();
+        processor.addSectionPoint (i % param.blockSize, (float) (i % 3) / 15.0f);
+        processor.addOffsetPoint (1, 10, 0.6f);
+        allocations = 0;
+        counting = true;
+        processor.processBlock (buffer, midi);
+        counting = false;
+        total += allocations.load();
+    }
+    EXPECT_EQ (total, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Roles, ProcessBlockAllocation,
+                          ::testing::Values (AllocationCase { KestruneProcessor::roleNone, 512 },
+                                             AllocationCase { KestruneProcessor::roleVocal, 64 },
+                                             AllocationCase { KestruneProcessor::roleVocal, 512 },
+                                             AllocationCase { KestruneProcessor::roleInst, 512 }));
+} // namespace
