@@ -55,9 +55,28 @@ void KestruneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 }
 
 //==============================================================================
-int KestruneProcessor::resolveBlockSection (const juce::AudioBuffer<float>&)
+int KestruneProcessor::resolveBlockSection (const juce::AudioBuffer<float>& view)
 {
-    blockSection = getCurrentSection();
+    SectionTrackerInput input;
+    input.section = getCurrentSection();
+    input.numSamples = view.getNumSamples();
+    input.sampleRate = preparedSampleRate.load();
+
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+        {
+            input.isPlaying = position->getIsPlaying();
+            input.isLooping = position->getIsLooping();
+            if (const auto time = position->getTimeInSamples())
+                input.timeInSamples = *time;
+        }
+
+    // Locked offsets are written back to the host only while it is stopped.
+    const bool wasPlaying = playing.exchange (input.isPlaying);
+    if (wasPlaying && ! input.isPlaying && lockedRevertMask.load() != 0)
+        triggerAsyncUpdate();
+
+    blockSection = sectionTracker.resolveBlock (input, requestedSection, sectionRequestCount.load());
     displayedSection.store (blockSection);
     return blockSection;
 }

@@ -68,6 +68,7 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     }
 
     blockSection = getCurrentSection();
+    sectionTracker.reset (blockSection);
     displayedSection.store (blockSection);
 
     const auto weighting = getCustomWeightedRmsSettings();

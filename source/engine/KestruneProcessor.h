@@ -15,6 +15,7 @@
 #include "LufsMeter.h"
 #include "SectionAutomationSink.h"
 #include "SectionState.h"
+#include "SectionTracker.h"
 #include "StateSnapshot.h"
 
 // The plug-in's audio processor. One instance per insert slot; its role decides
@@ -148,14 +149,11 @@ public:
     int32_t switchSamples = 0;
     std::atomic<bool> learnArmed { false };
 
+    SectionTracker sectionTracker;
     int32_t blockSection = 0;
     std::atomic<int32_t> displayedSection { 0 };
     std::atomic<int32_t> requestedSection { -1 };
     std::atomic<int32_t> sectionRequestCount { 0 };
-    int32_t sectionRequestSeen = 0;
-    int32_t requestCountdown = 0;
-    bool requestMatched = false;
-    int32_t requestMatchedSamples = 0;
 
     std::atomic<bool> restoringParameters { false };
     std::array<std::atomic<float>, numSectionSlots> offsetCache {};
