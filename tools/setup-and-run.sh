@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# On a fresh Debian machine, as root: installs every build dependency, builds the Release
+# configuration into build/, installs the Orvalen.vst3 bundle into ~/.vst3 and runs orvalen-demo.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$repo/build"
+bundle="$build/Kestrune_artefacts/Release/VST3/Orvalen.vst3"
+installDir="$HOME/.vst3"
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "setup-and-run.sh: run as root (it installs packages with apt-get)" >&2
+    exit 1
+fi
+
+echo "== Installing dependencies"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+# juce-modules-source brings JUCE 7 with its CMake package, the VST3 SDK interfaces and the
+# X11, freetype, curl, alsa, gtk and webkit development packages JUCE needs on Linux.
+apt-get install -y --no-install-recommends \
+    juce-modules-source \
+    libebur128-dev libgtest-dev libbenchmark-dev \
+    cmake ninja-build g++ pkg-config ccache \
+    ca-certificates
+
+echo "== Configuring and building (Release) in $build"
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build"
+
+echo "== Installing the bundle into $installDir"
+[ -d "$bundle" ] || { echo "setup-and-run.sh: no bundle at $bundle" >&2; exit 1; }
+mkdir -p "$installDir"
+rm -rf "$installDir/Orvalen.vst3"
+cp -R "$bundle" "$installDir/"
+
+echo "== Running orvalen-demo"
+"$build/tools/orvalen-demo" "$installDir/Orvalen.vst3"
