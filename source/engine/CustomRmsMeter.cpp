@@ -23,7 +23,7 @@ CustomRmsMeter::CustomRmsMeter() = default;
 void CustomRmsMeter::prepare (double newSampleRate, const CustomWeightedRmsSettings& settings, int64_t generation)
 {
     sampleRate = sanitizeWeightingSampleRate (newSampleRate);
-    numChannels = numStates;
+    numChannels = 2;
     frameSamples = std::max (1, (int) std::lround (0.1 * sampleRate));
     activeFilter = designCustomWeightingFilter (settings, sampleRate);
     pendingFilter = activeFilter;
@@ -71,13 +71,12 @@ void CustomRmsMeter::process (const juce::AudioBuffer<float>& buffer) noexcept
     if (crossfadeRemaining > 0)
     {
         const auto length = std::min (numSamples, crossfadeRemaining);
-        channels == 1 ? processCrossfade<1> (input, 0, length) : processCrossfade<2> (input, 0, length);
+        processCrossfade (input, channels, 0, length);
         start = length;
     }
 
     if (start < numSamples)
-        channels == 1 ? processSteady<1> (input, start, numSamples - start)
-                      : processSteady<2> (input, start, numSamples - start);
+        processSteady (input, channels, start, numSamples - start);
 }
 
 void CustomRmsMeter::adoptPublishedDesign() noexcept
@@ -110,25 +109,31 @@ namespace
     }
 }
 
-// One section in transposed direct form II. A section that has blown up is
-// restarted from silence; tiny states are flushed to keep denormals away.
-double CustomRmsMeter::tickSection (const BiquadCoefficients& c, BiquadState& state, double x) noexcept
+// One section in transposed direct form II, both channels side by side (the
+// compiler pairs them into vector instructions). A section that has blown up
+// is restarted from silence; tiny states are flushed to keep denormals away.
+void CustomRmsMeter::tickSection (const BiquadCoefficients& c, BiquadState& state, Stereo& x) noexcept
 {
-    auto y = c.b0 * x + state.z1;
-    auto z1 = c.b1 * x - c.a1 * y + state.z2;
-    auto z2 = c.b2 * x - c.a2 * y;
+    Stereo y, z1, z2;
 
-    if (! (std::isfinite (y) && std::isfinite (z1) && std::isfinite (z2)))
+    for (int ch = 0; ch < 2; ++ch)
     {
-        y = 0.0; z1 = 0.0; z2 = 0.0;
+        y[ch] = c.b0 * x[ch] + state.z1[ch];
+        z1[ch] = c.b1 * x[ch] - c.a1 * y[ch] + state.z2[ch];
+        z2[ch] = c.b2 * x[ch] - c.a2 * y[ch];
     }
 
-    state.z1 = std::abs (z1) < denormalFloor ? 0.0 : z1;
-    state.z2 = std::abs (z2) < denormalFloor ? 0.0 : z2;
-    return y;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        // v - v is 0 for every finite v and NaN otherwise.
+        const bool blownUp = (y[ch] - y[ch]) + (z1[ch] - z1[ch]) + (z2[ch] - z2[ch]) != 0.0;
+        x[ch] = blownUp ? 0.0 : y[ch];
+        state.z1[ch] = (blownUp || std::abs (z1[ch]) < denormalFloor) ? 0.0 : z1[ch];
+        state.z2[ch] = (blownUp || std::abs (z2[ch]) < denormalFloor) ? 0.0 : z2[ch];
+    }
 }
 
-double CustomRmsMeter::tickFilter (const CustomWeightingFilter& filter, ChannelStates& states, double x) noexcept
+void CustomRmsMeter::tickFilter (const CustomWeightingFilter& filter, FilterStates& states, Stereo& x) noexcept
 {
     for (size_t s = 0; s < filter.stages.size(); ++s)
     {
@@ -138,27 +143,23 @@ double CustomRmsMeter::tickFilter (const CustomWeightingFilter& filter, ChannelS
             continue;
 
         for (int k = 0; k < stage.sectionCount; ++k)
-            x = tickSection (stage.sections[(size_t) k], states[s][(size_t) k], x);
+            tickSection (stage.sections[(size_t) k], states[s][(size_t) k], x);
     }
-
-    return x;
 }
 
-// Channels are filtered side by side, sample by sample, so their independent
-// recursions overlap in the CPU.
-template <int channels>
-void CustomRmsMeter::processSteady (const float* const* input, int start, int length) noexcept
+// A mono buffer runs silence through the second lane, which adds exactly nothing.
+CustomRmsMeter::Stereo CustomRmsMeter::readInput (const float* const* input, int channels, int i) noexcept
+{
+    return { finiteOrZero (input[0][i]), channels > 1 ? finiteOrZero (input[1][i]) : 0.0 };
+}
+
+void CustomRmsMeter::processSteady (const float* const* input, int channels, int start, int length) noexcept
 {
     for (int i = start; i < start + length; ++i)
     {
-        double e = 0.0;
-
-        for (int c = 0; c < channels; ++c)
-        {
-            const auto y = tickFilter (activeFilter, activeStates[(size_t) c], finiteOrZero (input[c][i]));
-            e += y * y;
-        }
-
+        auto y = readInput (input, channels, i);
+        tickFilter (activeFilter, activeStates, y);
+        const auto e = y[0] * y[0] + y[1] * y[1];
         openFrame.sum += std::isfinite (e) ? e : 0.0;
 
         if (++openFrame.count >= frameSamples)
@@ -169,12 +170,13 @@ void CustomRmsMeter::processSteady (const float* const* input, int start, int le
 // While a new design fades in nothing is measured, so the blend of the two
 // outputs is never observed: only the incoming filter has to run, to settle
 // its state before it takes over.
-template <int channels>
-void CustomRmsMeter::processCrossfade (const float* const* input, int start, int length) noexcept
+void CustomRmsMeter::processCrossfade (const float* const* input, int channels, int start, int length) noexcept
 {
     for (int i = start; i < start + length; ++i)
-        for (int c = 0; c < channels; ++c)
-            tickFilter (pendingFilter, pendingStates[(size_t) c], finiteOrZero (input[c][i]));
+    {
+        auto y = readInput (input, channels, i);
+        tickFilter (pendingFilter, pendingStates, y);
+    }
 
     crossfadeRemaining -= length;
 

@@ -49,23 +49,23 @@ public:
     int getCrossfadeLength() const noexcept { return crossfadeLength; }
 
 private:
-    static constexpr int numStates = 2;
 
-    struct BiquadState { double z1 = 0.0, z2 = 0.0; };
+    using Stereo = std::array<double, 2>;
+    struct BiquadState { Stereo z1 {}, z2 {}; }; // both channels of one section
     using StageStates = std::array<BiquadState, FilterStage::maxSections>;
-    using ChannelStates = std::array<StageStates, CustomWeightingFilter::numStages>;
-    using FilterStates = std::array<ChannelStates, numStates>;
+    using FilterStates = std::array<StageStates, CustomWeightingFilter::numStages>;
 
     void adoptPublishedDesign() noexcept;
     void finishCrossfade() noexcept;
-    template <int channels> void processSteady (const float* const* input, int start, int length) noexcept;
-    template <int channels> void processCrossfade (const float* const* input, int start, int length) noexcept;
+    void processSteady (const float* const* input, int channels, int start, int length) noexcept;
+    void processCrossfade (const float* const* input, int channels, int start, int length) noexcept;
     void closeOpenFrame() noexcept;
     void clearFrames() noexcept;
     CustomRmsFrame makeOpenFrame() const noexcept;
 
-    static double tickSection (const BiquadCoefficients& c, BiquadState& state, double x) noexcept;
-    static double tickFilter (const CustomWeightingFilter& filter, ChannelStates& states, double x) noexcept;
+    static void tickSection (const BiquadCoefficients& c, BiquadState& state, Stereo& x) noexcept;
+    static void tickFilter (const CustomWeightingFilter& filter, FilterStates& states, Stereo& x) noexcept;
+    static Stereo readInput (const float* const* input, int channels, int i) noexcept;
 
     double sampleRate = 48000.0;
     int numChannels = 2;
