@@ -9,6 +9,12 @@ namespace
 {
     constexpr double denormalFloor = 1e-30;
 
+    double finiteOrZero (float sample) noexcept
+    {
+        const auto x = (double) sample;
+        return std::isfinite (x) ? x : 0.0;
+    }
+
     float energyToDbChecked (double energy) noexcept
     {
         if (! std::isfinite (energy) || energy < 1e-12)
@@ -98,15 +104,6 @@ void CustomRmsMeter::finishCrossfade() noexcept
     activeStates = pendingStates;
     activeGeneration.store (pendingGeneration);
     openFrame = makeOpenFrame();
-}
-
-namespace
-{
-    double finiteOrZero (float sample) noexcept
-    {
-        const auto x = (double) sample;
-        return std::isfinite (x) ? x : 0.0;
-    }
 }
 
 // One section in transposed direct form II, both channels side by side (the
