@@ -42,9 +42,20 @@ void KestruneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     float shortTerm = noValue, momentary = noValue;
     runMainMeters (view, hasRole, shortTerm, momentary);
 
+    syncPartnerAnalysers();
     const auto* partner = pickPartner (isVocal, isInst);
     if (hasRole)
         runSectionMeter (view, isVocal, isInst, partner);
+
+    if (isVocal)
+    {
+        runVocalLearn (view);
+        collectLearnResults();
+    }
+    else if (isInst)
+    {
+        serveInstLearnRequests (view);
+    }
 
     const float target = computeVocalGainTarget (section, isVocal);
     runVocalGainStage (view, section, target);
@@ -108,6 +119,8 @@ void KestruneProcessor::debounceSectionSwitch (int section, int numSamples, bool
         switchSamples += numSamples;
         if (switchSamples < threshold)
             return;
+
+        handOverLearnOnSwitch (debouncedSection, section);
     }
 
     switchSamples = 0;
@@ -187,11 +200,6 @@ void KestruneProcessor::runSectionMeter (const juce::AudioBuffer<float>& view, b
     linkSlot->runningLufs.store (sectionMeter.getHistogramLufs());
     if (isVocal)
         linkSlot->currentSection.store (debouncedSection);
-}
-
-const LinkSlot* KestruneProcessor::pickPartner (bool, bool)
-{
-    return nullptr;
 }
 
 //==============================================================================

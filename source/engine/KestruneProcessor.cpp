@@ -1,5 +1,6 @@
 #include "KestruneProcessor.h"
 
+#include "InstanceRegistry.h"
 #include "ParameterIds.h"
 #include "ParameterLayout.h"
 
@@ -23,10 +24,15 @@ KestruneProcessor::KestruneProcessor()
     sectionValue = parameters.getRawParameterValue (ParameterIds::section);
     for (int i = 0; i < numSectionSlots; ++i)
         offsetValues[(size_t) i] = parameters.getRawParameterValue (makeOffsetParameterId (i));
+
+    // Last: from here on partners can reach this instance.
+    InstanceRegistry::getInstance().add (this);
 }
 
 KestruneProcessor::~KestruneProcessor()
 {
+    // First: partners stop reading this instance before anything of it goes.
+    InstanceRegistry::getInstance().remove (this);
     unsubscribeFromParameters();
 }
 
@@ -72,7 +78,7 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     displayedSection.store (blockSection);
 
     const auto weighting = getCustomWeightedRmsSettings();
-    const auto generation = customSettingsGeneration;
+    const auto generation = customSettingsGeneration.load();
 
     for (int i = 0; i < numSectionSlots; ++i)
     {
@@ -81,6 +87,13 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
         sectionRmsMeters[(size_t) i].prepare (sampleRate, weighting, generation);
         sectionRmsMeters[(size_t) i].setRecordHistory (true);
     }
+
+    {
+        const std::lock_guard<std::mutex> lock (partnerLock);
+        for (auto& bank : partnerBanks)
+            bank->prepare (sampleRate, weighting, generation);
+    }
+    audioWeightingGeneration = -1; // the next block re-sends the weighting to every bank
 
     // Blocks come every 100 ms; the always-running meters get room for three hours.
     constexpr size_t blocksOfThreeHours = 3 * 60 * 60 * 10;
@@ -174,8 +187,29 @@ void KestruneProcessor::addOffsetPoint (int section, int sampleOffset, float nor
     offsetEvents.add ({ std::max (sampleOffset, 0), juce::jlimit (0, numSectionSlots - 1, section), offsetDb });
 }
 
-void KestruneProcessor::parameterChanged (const juce::String&, float) {}
-void KestruneProcessor::handleAsyncUpdate() {}
+// Any thread: only flags, and the framework's thread-safe trigger.
+void KestruneProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParameterIds::role)
+    {
+        roleChanged.store (true);
+        triggerAsyncUpdate();
+        return;
+    }
+    recordParameterChange (parameterID, newValue);
+}
+
+// Message thread. Partners link one message-thread cycle after a role change.
+void KestruneProcessor::handleAsyncUpdate()
+{
+    if (roleChanged.exchange (false))
+        InstanceRegistry::getInstance().rebuildLocked();
+    handleDeferredParameterUpdates();
+}
+
+void KestruneProcessor::recordParameterChange (const juce::String&, float) {}
+void KestruneProcessor::handleDeferredParameterUpdates() {}
+void KestruneProcessor::pushUndoSnapshot() {}
 
 //==============================================================================
 int KestruneProcessor::getCurrentSection() const

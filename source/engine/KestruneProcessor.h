@@ -11,8 +11,11 @@
 #include "CustomRmsMeter.h"
 #include "CustomWeightedRmsSettings.h"
 #include "GainSmoothing.h"
+#include "LearnChartData.h"
+#include "LearnEvaluation.h"
 #include "LinkSlot.h"
 #include "LufsMeter.h"
+#include "PartnerAnalysers.h"
 #include "SectionAutomationSink.h"
 #include "SectionState.h"
 #include "SectionTracker.h"
@@ -70,6 +73,34 @@ public:
     float getEffectiveSectionOffsetDb (int section) const;
     double getPreparedSampleRate() const noexcept { return preparedSampleRate.load(); }
     CustomWeightedRmsSettings getCustomWeightedRmsSettings();
+    int64_t getCustomSettingsGeneration() const noexcept { return customSettingsGeneration.load(); }
+
+    // Linking, written by the instance registry (message thread).
+    using SlotList = std::vector<std::shared_ptr<LinkSlot>>;
+    void setLinkedSlots (const SlotList& slots);
+    void setPeerVocalSlots (const SlotList& slots);
+    SlotList getLinkedSlots();
+    SlotList getPeerVocalSlots();
+    int getPeerVocalCount();
+
+    // Section learning requests (message thread; startSectionLearn also runs on the
+    // audio thread when learning moves on to the next section).
+    void startSectionLearn (int section);
+    void toggleLearnCurrentSection();
+    void clearPublishedLearnState();
+    void clearSectionLearnData (int section, bool resetTrim);
+
+    // Evaluation of learned material. evaluateSectionResult needs sectionLock held.
+    bool evaluateSectionResult (int section);
+    bool setSectionTrim (int section, float start, float end);
+    bool setSectionTrimIfLearned (int section, float start, float end);
+    LearnChartData getSectionChartData (int section);
+    LearnChartData getInstChartData();
+
+    // Measurement settings, applied to this instance only (the registry spreads them).
+    void setMeasurementSettings (int mode, float seconds);
+    void setCustomWeighting (const CustomWeightedRmsSettings& settings, float seconds, int64_t generation);
+    bool hasCustomLearnFrames();
 
     // Block processing steps.
     static float sectionGainRule (const SectionState& section, float offsetDb);
@@ -186,10 +217,12 @@ public:
     std::mutex sectionLock;
     std::mutex weightingLock;
 
+    SlotList audioLinkedSlots; // the audio thread's copy of linkedSlots
     int64_t audioLinkedSlotsVersion = -1;
     int64_t audioWeightingGeneration = -1;
     CustomWeightedRmsSettings customWeighting = makeStandardKCustomWeighting(); // under weightingLock
-    int64_t customSettingsGeneration = 1;                                        // under weightingLock
+    std::atomic<int64_t> customSettingsGeneration { 1 };                        // written under weightingLock
+    std::vector<std::unique_ptr<PartnerAnalysers>> partnerBanks; // audio thread; re-prepared under partnerLock
 
     // Written under partnerLock on prepare; atomic so the audio thread and the editor can read it freely.
     std::atomic<double> preparedSampleRate { 44100.0 };
@@ -217,8 +250,26 @@ private:
     void updatePeakMeters (const juce::AudioBuffer<float>& view, bool isVocal, bool isInst, const LinkSlot* partner);
     float instGainTarget (bool isInst) const;
 
-    // Filled in by the learning and linking code.
-    const LinkSlot* pickPartner (bool isVocal, bool isInst);
+    // Learning and linking, audio thread.
+    void syncPartnerAnalysers();
+    void adoptLinkedSlots (SlotList slots, const CustomWeightedRmsSettings& weighting, int64_t generation);
+    const LinkSlot* pickPartner (bool isVocal, bool isInst) const;
+    void handOverLearnOnSwitch (int fromSection, int toSection);
+    void runVocalLearn (const juce::AudioBuffer<float>& view);
+    void serveInstLearnRequests (const juce::AudioBuffer<float>& view);
+    void serveBank (PartnerAnalysers& bank, const juce::AudioBuffer<float>& view);
+    void collectLearnResults();
+    bool collectSection (int section);
+    EvaluationSettings evaluationSettingsFor (int section) const;
+
+    // Filled in by the undo history; every edit of stored state calls it first.
+    void pushUndoSnapshot();
+    // Filled in by the deferred parameter updates (offsets, "instOffset").
+    void recordParameterChange (const juce::String& parameterID, float newValue);
+    void handleDeferredParameterUpdates();
+
+    void reevaluateFrozenSections();
+    bool isLearningAnySection() const;
 
     GainRamp instGainRamp, vocalGainRamp;
     std::array<std::atomic<float>*, numSectionSlots> offsetValues {};

@@ -9,17 +9,56 @@
 #include "AnalysisFrame.h"
 #include "CustomRmsFrame.h"
 
+class LufsMeter;
+class CustomRmsMeter;
+
 // Per-section learn hand-over inside a LinkSlot. The vectors behind the pointers are
-// never changed after publication; the pointers themselves are swapped atomically.
+// never changed after publication; the pointers are only ever loaded and stored with
+// the atomic shared-pointer operations, because two audio threads and the message
+// thread reach them at once.
 struct LinkSectionEntry
 {
+    using Energies = std::vector<double>;
+    using Frames = std::vector<AnalysisFrame>;
+    using CustomFrames = std::vector<CustomRmsFrame>;
+
     std::atomic<bool> learning { false };
     std::atomic<bool> ready { false };
     std::atomic<float> level { -120.0f };
     std::atomic<float> seconds { 0.0f };
-    std::shared_ptr<const std::vector<double>> blockEnergies;
-    std::shared_ptr<const std::vector<AnalysisFrame>> frames;
-    std::shared_ptr<const std::vector<CustomRmsFrame>> customFrames;
+
+    std::shared_ptr<const Energies> loadBlockEnergies() const { return std::atomic_load (&blockEnergies); }
+    std::shared_ptr<const Frames> loadFrames() const { return std::atomic_load (&frames); }
+    std::shared_ptr<const CustomFrames> loadCustomFrames() const { return std::atomic_load (&customFrames); }
+
+    void storeBlockEnergies (std::shared_ptr<const Energies> v) { std::atomic_store (&blockEnergies, std::move (v)); }
+    void storeFrames (std::shared_ptr<const Frames> v) { std::atomic_store (&frames, std::move (v)); }
+    void storeCustomFrames (std::shared_ptr<const CustomFrames> v) { std::atomic_store (&customFrames, std::move (v)); }
+
+    void clearVectors()
+    {
+        storeBlockEnergies (nullptr);
+        storeFrames (nullptr);
+        storeCustomFrames (nullptr);
+    }
+
+    // Back to "nothing deposited"; `learning` is the caller's business.
+    void reset()
+    {
+        ready.store (false);
+        level.store (-120.0f);
+        seconds.store (0.0f);
+        clearVectors();
+    }
+
+    // The deposit: the meters' result becomes this entry's, then `ready` goes up and
+    // `learning` down. Allocates the three published vectors.
+    void publishSnapshot (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter);
+
+private:
+    std::shared_ptr<const Energies> blockEnergies;
+    std::shared_ptr<const Frames> frames;
+    std::shared_ptr<const CustomFrames> customFrames;
 };
 
 // What one instance publishes to its partners. Every scalar is an atomic; the record
@@ -53,9 +92,14 @@ struct LinkSlot
     std::atomic<int> meterResetEpoch { 0 };
     std::atomic<float> peakLeftDb { -120.0f };
     std::atomic<float> peakRightDb { -120.0f };
-    std::shared_ptr<const std::string> name;
     std::array<LinkSectionEntry, numSections> vocalEntries;
     std::array<LinkSectionEntry, numSections> instEntries;
+
+    std::shared_ptr<const std::string> loadName() const { return std::atomic_load (&name); }
+    void storeName (std::shared_ptr<const std::string> v) { std::atomic_store (&name, std::move (v)); }
+
+private:
+    std::shared_ptr<const std::string> name;
 };
 
 inline std::shared_ptr<LinkSlot> makeLinkSlot()
