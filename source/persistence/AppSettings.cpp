@@ -1,0 +1,294 @@
+#include "AppSettings.h"
+
+#include "SettingsFileLocation.h"
+#include "StoredValueParsing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace
+{
+    namespace Keys
+    {
+        constexpr const char* lastFetchAttemptUnix = "lastFetchAttemptUnix";
+        constexpr const char* lastFetchBodySnippet = "lastFetchBodySnippet";
+        constexpr const char* lastFetchStatus = "lastFetchStatus";
+        constexpr const char* latestSeenVersion = "latestSeenVersion";
+        constexpr const char* latestSeenUrl = "latestSeenUrl";
+        constexpr const char* lastUpdateCheckUnix = "lastUpdateCheckUnix";
+        constexpr const char* editorZoom = "editorZoom";
+        constexpr const char* zoomLinked = "zoomLinked";
+        constexpr const char* updateChecksEnabled = "updateChecksEnabled";
+        constexpr const char* learnRangeMin = "learnRangeMin";
+        constexpr const char* learnRangeMax = "learnRangeMax";
+        constexpr const char* meterRangeMin = "meterRangeMin";
+        constexpr const char* meterRangeMax = "meterRangeMax";
+        constexpr const char* sidebarVisible = "sidebarVisible";
+        constexpr const char* customWeightedRmsPresets = "customWeightedRmsPresets";
+    }
+
+    constexpr float defaultZoom = 1.0f, minZoom = 0.5f, maxZoom = 2.0f;
+    constexpr float defaultLearnMin = -30.0f, defaultLearnMax = -6.0f;
+    constexpr float defaultMeterMin = -36.0f, defaultMeterMax = 0.0f;
+    constexpr int maxBodySnippetLength = 200;
+
+    std::mutex& instanceMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    AppSettings*& instancePointer()
+    {
+        static AppSettings* instance = nullptr;
+        return instance;
+    }
+
+    // One lock per settings file, shared by every process that uses that file.
+    juce::String lockNameFor (const juce::File& file)
+    {
+        return "Kestrune-settings-" + juce::String::toHexString (file.getFullPathName().hashCode64());
+    }
+
+    float normaliseZoom (double zoom)
+    {
+        return std::isfinite (zoom) ? std::clamp ((float) zoom, minZoom, maxZoom) : defaultZoom;
+    }
+
+    double finiteOrZero (double value)
+    {
+        return std::isfinite (value) ? value : 0.0;
+    }
+}
+
+LufsRange normaliseLufsRange (float min, float max, float defaultMin, float defaultMax)
+{
+    if (! std::isfinite (min)) min = defaultMin;
+    if (! std::isfinite (max)) max = defaultMax;
+
+    if (min > max)
+        std::swap (min, max);
+
+    min = std::clamp (min, -100.0f, -3.0f);
+    max = max < min + 3.0f ? min + 3.0f : std::min (max, 0.0f);
+    return { min, max };
+}
+
+//==============================================================================
+AppSettings* AppSettings::getInstance()
+{
+    const std::lock_guard<std::mutex> lock (instanceMutex());
+    auto*& instance = instancePointer();
+
+    if (instance == nullptr)
+        instance = new AppSettings (getUserSettingsFile());
+
+    return instance;
+}
+
+AppSettings::AppSettings (const juce::File& file)
+    : settingsFile (file), processLock (lockNameFor (file))
+{
+}
+
+AppSettings::~AppSettings()
+{
+    {
+        const std::lock_guard<std::mutex> lock (instanceMutex());
+        if (instancePointer() == this)
+            instancePointer() = nullptr;
+    }
+
+    const juce::ScopedLock sl (accessLock);
+    properties.reset(); // writes anything still pending
+}
+
+//==============================================================================
+juce::PropertiesFile& AppSettings::openFile()
+{
+    if (properties == nullptr)
+    {
+        auto options = makeSettingsFileOptions();
+        options.processLock = &processLock;
+        properties = std::make_unique<juce::PropertiesFile> (settingsFile, options);
+        rememberDiskState();
+    }
+
+    return *properties;
+}
+
+void AppSettings::rememberDiskState()
+{
+    lastSeenModification = settingsFile.getLastModificationTime();
+    lastSeenSize = settingsFile.getSize();
+}
+
+// Another process may have saved since we last looked; the framework never notices.
+void AppSettings::reloadIfChangedOnDisk()
+{
+    if (settingsFile.getLastModificationTime() == lastSeenModification && settingsFile.getSize() == lastSeenSize)
+        return;
+
+    properties->reload();
+    rememberDiskState();
+}
+
+juce::String AppSettings::readValue (const juce::String& key)
+{
+    const juce::ScopedLock sl (accessLock);
+    auto& props = openFile();
+    const juce::ScopedLock propsLock (props.getLock());
+    reloadIfChangedOnDisk();
+    return props.getValue (key);
+}
+
+// The whole read-modify-write holds the inter-process lock, and starts from the
+// file as it is now, so a value another process saved meanwhile is kept.
+bool AppSettings::modify (const Change& change)
+{
+    const juce::ScopedLock sl (accessLock);
+    auto& props = openFile();
+    const juce::ScopedLock propsLock (props.getLock());
+    const juce::InterProcessLock::ScopedLockType crossProcess (processLock);
+
+    if (! crossProcess.isLocked())
+        return false;
+
+    props.reload();
+
+    if (! change (props))
+    {
+        rememberDiskState();
+        return false;
+    }
+
+    const auto saved = props.saveIfNeeded();
+    rememberDiskState();
+    return saved;
+}
+
+bool AppSettings::setValues (std::initializer_list<std::pair<const char*, juce::var>> values)
+{
+    return modify ([&values] (juce::PropertiesFile& props)
+    {
+        for (const auto& [key, value] : values)
+            props.setValue (key, value);
+
+        return true;
+    });
+}
+
+//==============================================================================
+void AppSettings::setLastFetchAttemptUnix (double secondsSince1970)
+{
+    setValues ({ { Keys::lastFetchAttemptUnix, finiteOrZero (secondsSince1970) } });
+}
+
+void AppSettings::setLastFetchBodySnippet (const juce::String& body)
+{
+    setValues ({ { Keys::lastFetchBodySnippet, body.substring (0, maxBodySnippetLength) } });
+}
+
+void AppSettings::setLastFetchStatus (const juce::String& status)
+{
+    setValues ({ { Keys::lastFetchStatus, status } });
+}
+
+void AppSettings::setLastUpdateCheckUnix (double secondsSince1970)
+{
+    setValues ({ { Keys::lastUpdateCheckUnix, finiteOrZero (secondsSince1970) } });
+}
+
+double AppSettings::getLastUpdateCheckUnix()
+{
+    return readStoredNumber (readValue (Keys::lastUpdateCheckUnix), 0.0);
+}
+
+void AppSettings::setLatestSeen (const juce::String& version, const juce::String& url)
+{
+    setValues ({ { Keys::latestSeenVersion, version }, { Keys::latestSeenUrl, url } });
+}
+
+juce::String AppSettings::getLatestSeenVersion() { return readValue (Keys::latestSeenVersion); }
+juce::String AppSettings::getLatestSeenUrl()     { return readValue (Keys::latestSeenUrl); }
+
+//==============================================================================
+void AppSettings::setEditorZoom (float zoom)
+{
+    setValues ({ { Keys::editorZoom, (double) normaliseZoom (zoom) } });
+}
+
+float AppSettings::getEditorZoom()
+{
+    return normaliseZoom (readStoredNumber (readValue (Keys::editorZoom), defaultZoom));
+}
+
+void AppSettings::setZoomLinked (bool linked)          { setValues ({ { Keys::zoomLinked, linked } }); }
+bool AppSettings::getZoomLinked()                      { return readStoredBool (readValue (Keys::zoomLinked), true); }
+void AppSettings::setUpdateChecksEnabled (bool enabled) { setValues ({ { Keys::updateChecksEnabled, enabled } }); }
+bool AppSettings::getUpdateChecksEnabled()             { return readStoredBool (readValue (Keys::updateChecksEnabled), true); }
+void AppSettings::setSidebarVisible (bool visible)     { setValues ({ { Keys::sidebarVisible, visible } }); }
+bool AppSettings::getSidebarVisible()                  { return readStoredBool (readValue (Keys::sidebarVisible), true); }
+
+void AppSettings::setLearnRange (float min, float max)
+{
+    const auto range = normaliseLufsRange (min, max, defaultLearnMin, defaultLearnMax);
+    setValues ({ { Keys::learnRangeMin, (double) range.min }, { Keys::learnRangeMax, (double) range.max } });
+}
+
+LufsRange AppSettings::getLearnRange()
+{
+    return normaliseLufsRange ((float) readStoredNumber (readValue (Keys::learnRangeMin), defaultLearnMin),
+                               (float) readStoredNumber (readValue (Keys::learnRangeMax), defaultLearnMax),
+                               defaultLearnMin, defaultLearnMax);
+}
+
+void AppSettings::setMeterRange (float min, float max)
+{
+    const auto range = normaliseLufsRange (min, max, defaultMeterMin, defaultMeterMax);
+    setValues ({ { Keys::meterRangeMin, (double) range.min }, { Keys::meterRangeMax, (double) range.max } });
+}
+
+LufsRange AppSettings::getMeterRange()
+{
+    return normaliseLufsRange ((float) readStoredNumber (readValue (Keys::meterRangeMin), defaultMeterMin),
+                               (float) readStoredNumber (readValue (Keys::meterRangeMax), defaultMeterMax),
+                               defaultMeterMin, defaultMeterMax);
+}
+
+//==============================================================================
+std::vector<CustomRmsPreset> AppSettings::loadCustomRmsPresets()
+{
+    return presetsFromXml (readValue (Keys::customWeightedRmsPresets));
+}
+
+bool AppSettings::saveCustomRmsPreset (juce::String name, CustomWeightedRmsSettings settings)
+{
+    const auto acceptedName = acceptPresetName (name);
+
+    if (! acceptedName)
+        return false;
+
+    return modify ([&] (juce::PropertiesFile& props)
+    {
+        auto presets = presetsFromXml (props.getValue (Keys::customWeightedRmsPresets));
+        storePreset (presets, *acceptedName, settings);
+        props.setValue (Keys::customWeightedRmsPresets, presetsToXml (presets));
+        return true;
+    });
+}
+
+bool AppSettings::deleteCustomRmsPreset (juce::String name)
+{
+    return modify ([&] (juce::PropertiesFile& props)
+    {
+        auto presets = presetsFromXml (props.getValue (Keys::customWeightedRmsPresets));
+
+        if (! removePresetsNamed (presets, name))
+            return false;
+
+        props.setValue (Keys::customWeightedRmsPresets, presetsToXml (presets));
+        return true;
+    });
+}

@@ -1,0 +1,51 @@
+#include "SettingsTestFiles.h"
+
+namespace settingstest
+{
+    TempFolder::TempFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("kestrune-settings-test", {}, false))
+    {
+        folder.createDirectory();
+    }
+
+    TempFolder::~TempFolder()
+    {
+        folder.deleteRecursively();
+    }
+
+    std::optional<juce::String> storedText (const juce::File& settingsFile, const juce::String& key)
+    {
+        const auto doc = juce::parseXML (settingsFile);
+
+        if (doc == nullptr)
+            return std::nullopt;
+
+        for (auto* value : doc->getChildWithTagNameIterator ("VALUE"))
+        {
+            if (value->getStringAttribute ("name") != key)
+                continue;
+
+            if (auto* nested = value->getFirstChildElement())
+                return nested->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+            return value->getStringAttribute ("val");
+        }
+
+        return std::nullopt;
+    }
+
+    void writeSettingsFile (const juce::File& settingsFile, const KeyValues& values)
+    {
+        juce::XmlElement doc ("PROPERTIES");
+
+        for (const auto& [key, text] : values)
+        {
+            auto* value = doc.createNewChildElement ("VALUE");
+            value->setAttribute ("name", key);
+            value->setAttribute ("val", text);
+        }
+
+        doc.writeTo (settingsFile);
+    }
+}

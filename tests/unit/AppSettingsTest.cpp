@@ -1,0 +1,318 @@
+#include "persistence/AppSettings.h"
+#include "persistence/SettingsFileLocation.h"
+#include "support/SettingsTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+using settingstest::KeyValues;
+using settingstest::TempFolder;
+
+namespace
+{
+    juce::String num (double value)
+    {
+        auto text = juce::String (value, 3);
+        while (text.containsChar ('.') && (text.endsWithChar ('0') || text.endsWithChar ('.')))
+            text = text.dropLastCharacters (1);
+        return text;
+    }
+
+    juce::String rangeText (LufsRange r) { return num (r.min) + ".." + num (r.max); }
+
+    juce::String presetNames (AppSettings& s)
+    {
+        juce::StringArray names;
+        for (const auto& preset : s.loadCustomRmsPresets())
+            names.add (preset.name);
+        return names.joinIntoString (",");
+    }
+
+    // Every getter at once, so a table row can state the whole visible state.
+    juce::String describeAll (AppSettings& s)
+    {
+        return "zoom=" + num (s.getEditorZoom())
+             + " linked=" + num (s.getZoomLinked())
+             + " updates=" + num (s.getUpdateChecksEnabled())
+             + " sidebar=" + num (s.getSidebarVisible())
+             + " learn=" + rangeText (s.getLearnRange())
+             + " meter=" + rangeText (s.getMeterRange())
+             + " lastCheck=" + num (s.getLastUpdateCheckUnix())
+             + " seen=" + s.getLatestSeenVersion() + "|" + s.getLatestSeenUrl()
+             + " presets=" + presetNames (s);
+    }
+
+    const juce::String defaults = "zoom=1 linked=1 updates=1 sidebar=1 learn=-30..-6 meter=-36..0 "
+                                  "lastCheck=0 seen=| presets=";
+
+    // Numbers compare by value ("2" and "2.0" are the same stored number).
+    bool sameStoredValue (const juce::String& actual, const juce::String& expected)
+    {
+        const auto a = actual.trim(), e = expected.trim();
+        if (a.containsOnly ("-+.0123456789e") && e.containsOnly ("-+.0123456789e") && e.isNotEmpty())
+            return a.getDoubleValue() == e.getDoubleValue();
+        return a == e;
+    }
+
+    void setEnv (const char* name, const char* value)
+    {
+        if (value == nullptr)
+            ::unsetenv (name);
+        else
+            ::setenv (name, value, 1);
+    }
+
+    // Puts the variables that locate the user's folders back as they were.
+    class ScopedFolderVariables
+    {
+    public:
+        ~ScopedFolderVariables()
+        {
+            restore ("HOME", home);
+            restore ("XDG_CONFIG_HOME", configHome);
+        }
+
+    private:
+        static std::optional<std::string> current (const char* name)
+        {
+            if (const auto* value = std::getenv (name))
+                return std::string (value);
+            return std::nullopt;
+        }
+
+        static void restore (const char* name, const std::optional<std::string>& value)
+        {
+            setEnv (name, value ? value->c_str() : nullptr);
+        }
+
+        std::optional<std::string> home = current ("HOME"), configHome = current ("XDG_CONFIG_HOME");
+    };
+}
+
+//==============================================================================
+TEST (AppSettingsFile, KeysDefaultsAndNormalisation)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto longBody = juce::String::repeatedString ("x", 250);
+
+    struct Case
+    {
+        const char* what;
+        KeyValues storedBefore;                     // empty: no file
+        std::function<void (AppSettings&)> change;  // may be empty
+        KeyValues storedAfter;                      // checked in the file right after the change
+        std::function<juce::String (AppSettings&)> read;
+        juce::String expected;                      // read on a fresh object
+    };
+
+    const Case cases[] = {
+        { "no file gives every default", {}, {}, {}, describeAll, defaults },
+        { "zoom above range", { { "editorZoom", "3.5" } }, {}, {}, [] (auto& s) { return num (s.getEditorZoom()); }, "2" },
+        { "zoom below range", { { "editorZoom", "0.1" } }, {}, {}, [] (auto& s) { return num (s.getEditorZoom()); }, "0.5" },
+        { "stored learn range too narrow", { { "learnRangeMin", "-20" }, { "learnRangeMax", "-19" } }, {}, {},
+          [] (auto& s) { return rangeText (s.getLearnRange()); }, "-20..-17" },
+        { "stored meter range reversed", { { "meterRangeMin", "-6" }, { "meterRangeMax", "-40" } }, {}, {},
+          [] (auto& s) { return rangeText (s.getMeterRange()); }, "-40..-6" },
+
+        { "meter range reversed", {}, [] (auto& s) { s.setMeterRange (-10.0f, -50.0f); },
+          { { "meterRangeMin", "-50" }, { "meterRangeMax", "-10" } }, [] (auto& s) { return rangeText (s.getMeterRange()); }, "-50..-10" },
+        { "meter range above the top", {}, [] (auto& s) { s.setMeterRange (-1.0f, 5.0f); },
+          { { "meterRangeMin", "-3" }, { "meterRangeMax", "0" } }, [] (auto& s) { return rangeText (s.getMeterRange()); }, "-3..0" },
+        { "meter range below the bottom", {}, [] (auto& s) { s.setMeterRange (-200.0f, -199.0f); },
+          { { "meterRangeMin", "-100" }, { "meterRangeMax", "-97" } }, [] (auto& s) { return rangeText (s.getMeterRange()); }, "-100..-97" },
+        { "learn range with NaN", {}, [=] (auto& s) { s.setLearnRange (nan, -20.0f); },
+          { { "learnRangeMin", "-30" }, { "learnRangeMax", "-20" } }, [] (auto& s) { return rangeText (s.getLearnRange()); }, "-30..-20" },
+        { "zoom", {}, [] (auto& s) { s.setEditorZoom (1.25f); },
+          { { "editorZoom", "1.25" } }, [] (auto& s) { return num (s.getEditorZoom()); }, "1.25" },
+        { "zoom out of range is kept in range", {}, [] (auto& s) { s.setEditorZoom (9.0f); },
+          { { "editorZoom", "2" } }, [] (auto& s) { return num (s.getEditorZoom()); }, "2" },
+        { "flags", {}, [] (auto& s) { s.setZoomLinked (false); s.setUpdateChecksEnabled (false); s.setSidebarVisible (false); },
+          { { "zoomLinked", "0" }, { "updateChecksEnabled", "0" }, { "sidebarVisible", "0" } },
+          [] (auto& s) { return num (s.getZoomLinked()) + num (s.getUpdateChecksEnabled()) + num (s.getSidebarVisible()); }, "000" },
+        { "latest seen version", {}, [] (auto& s) { s.setLatestSeen ("1.2.0", "https://example.com/r"); },
+          { { "latestSeenVersion", "1.2.0" }, { "latestSeenUrl", "https://example.com/r" } },
+          [] (auto& s) { return s.getLatestSeenVersion() + " " + s.getLatestSeenUrl(); }, "1.2.0 https://example.com/r" },
+        { "update bookkeeping", {},
+          [=] (auto& s) { s.setLastFetchAttemptUnix (1700000000.0); s.setLastFetchStatus ("http 404");
+                          s.setLastFetchBodySnippet (longBody); s.setLastUpdateCheckUnix (1700000123.0); },
+          { { "lastFetchAttemptUnix", "1700000000" }, { "lastFetchStatus", "http 404" },
+            { "lastFetchBodySnippet", juce::String::repeatedString ("x", 200) }, { "lastUpdateCheckUnix", "1700000123" } },
+          [] (auto& s) { return num (s.getLastUpdateCheckUnix()); }, "1700000123" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempFolder folder;
+        const auto file = folder.settingsFile();
+
+        if (! c.storedBefore.empty())
+            settingstest::writeSettingsFile (file, c.storedBefore);
+
+        {
+            AppSettings settings (file);
+            if (c.change)
+                c.change (settings);
+
+            for (const auto& [key, expected] : c.storedAfter)
+            {
+                const auto stored = settingstest::storedText (file, key);
+                ASSERT_TRUE (stored.has_value()) << key;
+                EXPECT_TRUE (sameStoredValue (*stored, expected)) << key << " = " << *stored;
+            }
+        }
+
+        AppSettings reopened (file);
+        EXPECT_EQ (c.read (reopened), c.expected);
+    }
+}
+
+TEST (AppSettingsFile, LivesInTheUserConfigFolder)
+{
+    struct Case
+    {
+        const char* xdgConfigHome; // nullptr: unset
+        const char* home;
+        const char* expected;
+    };
+
+    const ScopedFolderVariables restoreAfterwards;
+    const Case cases[] = {
+        { "/srv/cfg",     "/srv/home", "/srv/cfg/Kestrune/Kestrune.settings" },
+        { nullptr,        "/srv/home", "/srv/home/.config/Kestrune/Kestrune.settings" },
+        { "",             "/srv/home", "/srv/home/.config/Kestrune/Kestrune.settings" },
+        { "relative/cfg", "/srv/home", "/srv/home/.config/Kestrune/Kestrune.settings" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.expected);
+        setEnv ("XDG_CONFIG_HOME", c.xdgConfigHome);
+        setEnv ("HOME", c.home);
+        EXPECT_EQ (getUserSettingsFile().getFullPathName(), juce::String (c.expected));
+    }
+}
+
+TEST (AppSettingsInstance, IsCreatedOnFirstUseAndWritesTheUserFile)
+{
+    const ScopedFolderVariables restoreAfterwards;
+    TempFolder folder;
+    setEnv ("HOME", folder.get().getFullPathName().toRawUTF8());
+    setEnv ("XDG_CONFIG_HOME", folder.get().getChildFile ("config").getFullPathName().toRawUTF8());
+
+    auto* first = AppSettings::getInstance();
+    ASSERT_EQ (first, AppSettings::getInstance());
+    first->setSidebarVisible (false);
+
+    const auto expectedFile = folder.get().getChildFile ("config/Kestrune/Kestrune.settings");
+    EXPECT_EQ (settingstest::storedText (expectedFile, "sidebarVisible"), juce::String ("0"));
+
+    delete first; // as at shut-down: a later use starts afresh from the file
+    auto* second = AppSettings::getInstance();
+    EXPECT_FALSE (second->getSidebarVisible());
+    delete second;
+}
+
+TEST (AppSettingsFile, DamagedFileKeepsWhatIsReadable)
+{
+    const juce::String presets =
+        "<customWeightedRmsPresets><preset name=\"Keep\"/><preset/><preset name=\"  \"/><preset name=\"flat\"/>"
+        "</customWeightedRmsPresets>";
+
+    struct Case
+    {
+        const char* what;
+        juce::String fileText;
+        juce::String expected;
+    };
+
+    auto propertiesFile = [] (const juce::String& values) { return "<?xml version=\"1.0\"?>\n<PROPERTIES>" + values + "</PROPERTIES>"; };
+    auto value = [] (const char* key, const juce::String& text)
+    {
+        const auto escaped = text.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;").replace ("\"", "&quot;");
+        return "<VALUE name=\"" + juce::String (key) + "\" val=\"" + escaped + "\"/>";
+    };
+
+    const Case cases[] = {
+        { "not XML at all", "zoom: large\nsidebar: off\n", defaults },
+        { "cut off part-way", propertiesFile (value ("editorZoom", "1.5")).dropLastCharacters (14), defaults },
+        { "another root element", "<OTHER>" + value ("editorZoom", "1.5") + "</OTHER>", defaults },
+        { "text where numbers belong",
+          propertiesFile (value ("editorZoom", "large") + value ("learnRangeMin", "low") + value ("learnRangeMax", "-12")
+                          + value ("lastUpdateCheckUnix", "yesterday") + value ("sidebarVisible", "0")),
+          "zoom=1 linked=1 updates=1 sidebar=0 learn=-30..-12 meter=-36..0 lastCheck=0 seen=| presets=" },
+        { "NaN and infinity",
+          propertiesFile (value ("editorZoom", "nan") + value ("meterRangeMin", "-inf") + value ("meterRangeMax", "inf")
+                          + value ("lastUpdateCheckUnix", "nan") + value ("zoomLinked", "0")),
+          "zoom=1 linked=0 updates=1 sidebar=1 learn=-30..-6 meter=-36..0 lastCheck=0 seen=| presets=" },
+        { "numbers out of range",
+          propertiesFile (value ("editorZoom", "1e300") + value ("learnRangeMin", "-500") + value ("learnRangeMax", "40")
+                          + value ("meterRangeMin", "-1") + value ("meterRangeMax", "-2")),
+          "zoom=2 linked=1 updates=1 sidebar=1 learn=-100..0 meter=-3..0 lastCheck=0 seen=| presets=" },
+        { "words where flags belong",
+          propertiesFile (value ("zoomLinked", "maybe") + value ("updateChecksEnabled", "false") + value ("sidebarVisible", "")
+                          + value ("latestSeenVersion", "2.0.0")),
+          "zoom=1 linked=1 updates=0 sidebar=1 learn=-30..-6 meter=-36..0 lastCheck=0 seen=2.0.0| presets=" },
+        { "presets that are not XML",
+          propertiesFile (value ("customWeightedRmsPresets", "<<broken") + value ("editorZoom", "1.5")),
+          "zoom=1.5 linked=1 updates=1 sidebar=1 learn=-30..-6 meter=-36..0 lastCheck=0 seen=| presets=" },
+        { "presets without names",
+          propertiesFile ("<VALUE name=\"customWeightedRmsPresets\">" + presets + "</VALUE>" + value ("editorZoom", "0.75")),
+          "zoom=0.75 linked=1 updates=1 sidebar=1 learn=-30..-6 meter=-36..0 lastCheck=0 seen=| presets=Keep,flat" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempFolder folder;
+        const auto file = folder.settingsFile();
+        ASSERT_TRUE (file.replaceWithText (c.fileText));
+
+        {
+            AppSettings settings (file);
+            EXPECT_EQ (describeAll (settings), c.expected);
+            settings.setLastFetchStatus ("ok 200"); // a write must not lose what was readable
+        }
+
+        AppSettings reopened (file);
+        EXPECT_EQ (describeAll (reopened), c.expected);
+        EXPECT_EQ (settingstest::storedText (file, "lastFetchStatus"), juce::String ("ok 200"));
+    }
+}
+
+TEST (AppSettingsThreaded, MessageAndUpdateThreadsWriteWithoutLosingValues)
+{
+    TempFolder folder;
+    AppSettings settings (folder.settingsFile());
+    constexpr int rounds = 40;
+
+    std::thread updateThread ([&]
+    {
+        for (int i = 1; i <= rounds; ++i)
+        {
+            settings.setLastFetchStatus ("ok " + juce::String (i));
+            settings.setLastUpdateCheckUnix ((double) i);
+        }
+    });
+
+    for (int i = 1; i <= rounds; ++i)
+    {
+        settings.setMeterRange (-40.0f - (float) i, -3.0f);
+        EXPECT_EQ (settings.getMeterRange().min, -40.0f - (float) i);
+    }
+
+    updateThread.join();
+
+    AppSettings reopened (folder.settingsFile());
+    EXPECT_EQ (reopened.getLastUpdateCheckUnix(), (double) rounds);
+    EXPECT_EQ (rangeText (reopened.getMeterRange()), "-" + juce::String (40 + rounds) + "..-3");
+    EXPECT_EQ (settingstest::storedText (folder.settingsFile(), "lastFetchStatus"), "ok " + juce::String (rounds));
+}
