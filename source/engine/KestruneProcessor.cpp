@@ -156,9 +156,6 @@ void KestruneProcessor::setCurrentProgram (int) {}
 const juce::String KestruneProcessor::getProgramName (int) { return {}; }
 void KestruneProcessor::changeProgramName (int, const juce::String&) {}
 
-void KestruneProcessor::getStateInformation (juce::MemoryBlock&) {}
-void KestruneProcessor::setStateInformation (const void*, int) {}
-
 bool KestruneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();
@@ -209,7 +206,6 @@ void KestruneProcessor::handleAsyncUpdate()
 
 void KestruneProcessor::recordParameterChange (const juce::String&, float) {}
 void KestruneProcessor::handleDeferredParameterUpdates() {}
-void KestruneProcessor::pushUndoSnapshot() {}
 
 //==============================================================================
 int KestruneProcessor::getCurrentSection() const

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "AutomationQueue.h"
@@ -113,6 +114,35 @@ public:
     void markSectionChanged (int section) noexcept;
     void markStateChanged() noexcept;
     int64_t getSectionChangeStamp (int index) const noexcept;
+
+    //==============================================================================
+    // Snapshots, undo/redo, A/B slots and slider gestures. Message thread only
+    // (captureSnapshot also runs inside the state writer and reader).
+    StateSnapshot captureSnapshot();
+    void applySnapshot (const StateSnapshot& snapshot);
+    void pushUndoSnapshot();
+    void undo();
+    void redo();
+    void switchAbSlot (int slot);
+    void copyToOtherAbSlot();
+    void beginOffsetGesture();
+    void endOffsetGesture();
+    void beginInstOffsetGesture();
+    void endInstOffsetGesture();
+    void beginRmsTimeGesture();
+    // Parameter-driven undo steps (offsets, "instOffset"): at most one per 500 ms, none during a drag.
+    void pushOffsetUndoThrottled();
+    void pushInstOffsetUndoThrottled();
+
+    // One undo or redo entry: the set-up and the A/B slot it was live in.
+    struct UndoStep
+    {
+        StateSnapshot state;
+        int32_t abSlot = 0;
+    };
+
+    // The gesture and throttle clock (juce::Time::getMillisecondCounter); tests replace it.
+    std::function<uint32_t()> millisecondClock { [] { return juce::Time::getMillisecondCounter(); } };
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
@@ -232,7 +262,7 @@ public:
     bool instOffsetGestureActive = false;
     uint32_t instOffsetGestureTime = 0;
     std::atomic<bool> rmsTimeGestureActive { false }, rmsTimeGestureUndoPending { false };
-    std::vector<StateSnapshot> undoStack, redoStack;
+    std::vector<UndoStep> undoStack, redoStack; // newest last
     std::array<StateSnapshot, 2> abSlots;
     int32_t currentAB = 0;
 
@@ -262,8 +292,6 @@ private:
     bool collectSection (int section);
     EvaluationSettings evaluationSettingsFor (int section) const;
 
-    // Filled in by the undo history; every edit of stored state calls it first.
-    void pushUndoSnapshot();
     // Filled in by the deferred parameter updates (offsets, "instOffset").
     void recordParameterChange (const juce::String& parameterID, float newValue);
     void handleDeferredParameterUpdates();

@@ -1,0 +1,149 @@
+// Undo and redo, the A/B slots and the slider gestures that fold a drag into one step.
+// Message thread only; the stacks, slots and gesture fields have no lock.
+#include "engine/KestruneProcessor.h"
+
+namespace
+{
+    constexpr size_t maxUndoSteps = 50;
+    constexpr uint32_t undoThrottleMs = 500;
+
+    // Unsigned differences survive the counter's wrap.
+    bool throttleElapsed (uint32_t now, uint32_t since) noexcept
+    {
+        return (uint32_t) (now - since) > undoThrottleMs;
+    }
+}
+
+void KestruneProcessor::pushUndoSnapshot()
+{
+    undoStack.push_back ({ captureSnapshot(), currentAB });
+
+    if (undoStack.size() > maxUndoSteps)
+        undoStack.erase (undoStack.begin());
+
+    redoStack.clear();
+}
+
+// Moves the live set-up onto `to` and makes the newest entry of `from` live. An entry
+// made while the other A/B slot was current switches back to that slot first, keeping
+// the set-up that was live in its own slot, so undoing a switch loses neither set-up.
+static bool stepHistory (KestruneProcessor& processor,
+                         std::vector<KestruneProcessor::UndoStep>& from,
+                         std::vector<KestruneProcessor::UndoStep>& to)
+{
+    if (from.empty())
+        return false;
+
+    const int32_t liveSlot = processor.currentAB;
+    to.push_back ({ processor.captureSnapshot(), liveSlot });
+
+    const auto step = std::move (from.back());
+    from.pop_back();
+
+    const int32_t slot = juce::jlimit (0, 1, (int) step.abSlot);
+
+    if (slot != liveSlot)
+    {
+        processor.abSlots[(size_t) liveSlot] = to.back().state;
+        processor.currentAB = slot;
+    }
+
+    processor.applySnapshot (step.state);
+    return true;
+}
+
+void KestruneProcessor::undo()
+{
+    if (stepHistory (*this, undoStack, redoStack))
+        endOffsetGesture();
+}
+
+void KestruneProcessor::redo()
+{
+    if (stepHistory (*this, redoStack, undoStack))
+        endOffsetGesture();
+}
+
+//==============================================================================
+void KestruneProcessor::switchAbSlot (int slot)
+{
+    if ((slot != 0 && slot != 1) || slot == currentAB)
+        return;
+
+    pushUndoSnapshot();
+    abSlots[(size_t) currentAB] = captureSnapshot();
+    currentAB = slot;
+    applySnapshot (abSlots[(size_t) slot]);
+}
+
+void KestruneProcessor::copyToOtherAbSlot()
+{
+    pushUndoSnapshot();
+    abSlots[(size_t) (1 - currentAB)] = captureSnapshot();
+}
+
+//==============================================================================
+void KestruneProcessor::beginOffsetGesture()
+{
+    const auto now = millisecondClock();
+
+    if (offsetGestureActive)
+        return;
+
+    offsetGestureActive = true;
+    offsetGestureTime = now;
+    pushUndoSnapshot();
+}
+
+void KestruneProcessor::endOffsetGesture()
+{
+    offsetGestureTime = millisecondClock();
+    offsetGestureActive = false;
+}
+
+void KestruneProcessor::beginInstOffsetGesture()
+{
+    const auto now = millisecondClock();
+
+    if (instOffsetGestureActive)
+        return;
+
+    instOffsetGestureActive = true;
+    instOffsetGestureTime = now;
+    pushUndoSnapshot();
+}
+
+void KestruneProcessor::endInstOffsetGesture()
+{
+    instOffsetGestureTime = millisecondClock();
+    instOffsetGestureActive = false;
+}
+
+void KestruneProcessor::beginRmsTimeGesture()
+{
+    rmsTimeGestureActive.store (true);
+    rmsTimeGestureUndoPending.store (true);
+}
+
+// A drag pushed its own step when it began; host automation gets one step per 500 ms.
+void KestruneProcessor::pushOffsetUndoThrottled()
+{
+    const auto now = millisecondClock();
+
+    if (offsetGestureActive || ! throttleElapsed (now, offsetGestureTime))
+        return;
+
+    offsetGestureTime = now;
+    pushUndoSnapshot();
+}
+
+void KestruneProcessor::pushInstOffsetUndoThrottled()
+{
+    const auto now = millisecondClock();
+
+    if (instOffsetGestureActive || ! throttleElapsed (now, instOffsetGestureTime))
+        return;
+
+    instOffsetGestureTime = now;
+    pushUndoSnapshot();
+}
