@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config ccache git
+    build-essential cmake ninja-build pkg-config ccache git ca-certificates
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
     clang libclang-rt-14-dev

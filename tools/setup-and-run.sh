@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# On a fresh Debian machine, as root: installs every build dependency, builds the Release
+# On a fresh Debian machine (as root, or a user with sudo): installs every build dependency, builds the Release
 # configuration into build/, installs the Orvalen.vst3 bundle into ~/.vst3 and runs orvalen-demo.
 set -euo pipefail
 
@@ -8,21 +8,8 @@ build="$repo/build"
 bundle="$build/Kestrune_artefacts/Release/VST3/Orvalen.vst3"
 installDir="$HOME/.vst3"
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "setup-and-run.sh: run as root (it installs packages with apt-get)" >&2
-    exit 1
-fi
-
 echo "== Installing dependencies"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update
-# juce-modules-source brings JUCE 7 with its CMake package, the VST3 SDK interfaces and the
-# X11, freetype, curl, alsa, gtk and webkit development packages JUCE needs on Linux.
-apt-get install -y --no-install-recommends \
-    juce-modules-source \
-    libebur128-dev libgtest-dev libbenchmark-dev \
-    cmake ninja-build g++ pkg-config ccache \
-    ca-certificates
+"$repo/tools/install-deps.sh"
 
 echo "== Configuring and building (Release) in $build"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
