@@ -9,6 +9,8 @@
 #include "StateBlobValidation.h"
 #include "StoredTreeValues.h"
 
+#include <algorithm>
+
 namespace
 {
     // The match gain is held to this everywhere else it is set.
@@ -26,20 +28,34 @@ namespace
         processor.linkSlot->storeName (std::make_shared<const std::string> (trimmed.toStdString()));
     }
 
+    // The parameters in the order the live tree holds them, so that a restored
+    // instance writes its parameters exactly as the one that saved them.
+    std::vector<juce::RangedAudioParameter*> parametersInTreeOrder (juce::AudioProcessorValueTreeState& parameters)
+    {
+        std::vector<juce::RangedAudioParameter*> ordered;
+        const auto addOnce = [&ordered] (juce::RangedAudioParameter* parameter)
+        {
+            if (parameter != nullptr && std::find (ordered.begin(), ordered.end(), parameter) == ordered.end())
+                ordered.push_back (parameter);
+        };
+
+        for (const auto& child : parameters.state)
+            addOnce (parameters.getParameter (child.getProperty ("id").toString()));
+        for (auto* parameter : parameters.processor.getParameters())
+            addOnce (dynamic_cast<juce::RangedAudioParameter*> (parameter));
+        return ordered;
+    }
+
     // A fresh "params" tree with one "PARAM" child per parameter: whatever else the
     // stored tree carried (further "applied" children, other elements, another root
     // type) cannot come back in the next save. A missing or non-finite value takes
     // the parameter's default; the last child naming a parameter wins.
     juce::ValueTree makeCleanParameterTree (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& stored)
     {
-        juce::ValueTree clean (parameters.state.getType().isValid() ? parameters.state.getType() : juce::Identifier ("params"));
+        juce::ValueTree clean ("params");
 
-        for (auto* base : parameters.processor.getParameters())
+        for (auto* parameter : parametersInTreeOrder (parameters))
         {
-            auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (base);
-            if (parameter == nullptr)
-                continue;
-
             const auto& range = parameter->getNormalisableRange();
             double value = parameter->convertFrom0to1 (parameter->getDefaultValue());
 
