@@ -1,6 +1,7 @@
 // Steady-state blocks must not touch the heap: an allocation on the audio thread can
 // block on the allocator's lock and cause a dropout.
 #include "engine/KestruneProcessor.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,53 @@ INSTANTIATE_TEST_SUITE_P (Roles, ProcessBlockAllocation,
                                              AllocationCase { KestruneProcessor::roleVocal, 64 },
                                              AllocationCase { KestruneProcessor::roleVocal, 512 },
                                              AllocationCase { KestruneProcessor::roleInst, 512 }));
+
+// A linked INST and VOCAL with a learned section: their partner lookups, learn counters and
+// gain stage run every block and must not allocate once the learn has been collected.
+TEST (ProcessBlockAllocationLinked, LinkedPairWithLearnedSectionDoesNotAllocate)
+{
+    constexpr int blockSize = 512;
+    KestruneProcessor inst, vocal;
+    processordriving::setRole (inst, KestruneProcessor::roleInst);
+    processordriving::setRole (vocal, KestruneProcessor::roleVocal);
+    processordriving::prepare (inst, 48000.0, blockSize);
+    processordriving::prepare (vocal, 48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (11);
+    const auto runBoth = [&]
+    {
+        long counted = 0;
+        for (auto* processor : { &inst, &vocal })
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (c, i, random.nextFloat() * 0.5f - 0.25f);
+            allocations = 0;
+            counting = true;
+            processor->processBlock (buffer, midi);
+            counting = false;
+            counted += allocations.load();
+        }
+        return counted;
+    };
+
+    for (int i = 0; i < 100; ++i) // partner banks, first frames, the section's debounce
+        runBoth();
+    vocal.toggleLearnCurrentSection();
+    for (int i = 0; i < 300; ++i)
+        runBoth();
+    vocal.toggleLearnCurrentSection();
+    for (int i = 0; i < 50; ++i)
+        runBoth();
+    ASSERT_TRUE (vocal.sections[0].frozen.load());
+    ASSERT_EQ (inst.partnerCount.load(), 1);
+
+    long total = 0;
+    for (int i = 0; i < 2000; ++i)
+        total += runBoth();
+    EXPECT_EQ (total, 0);
+    EXPECT_TRUE (vocal.sections[0].frozen.load());
+}
 } // namespace
