@@ -1,6 +1,7 @@
 // Loads the installed Orvalen bundle as a host does, shows what a host sees of it, plays a
 // generated programme through it and reports the loudness of what came back.
 
+#include "LinkedSession.h"
 #include "LoudnessReadings.h"
 #include "PlayThrough.h"
 #include "PluginReport.h"
@@ -71,7 +72,8 @@ int run (const std::string& bundlePath)
     printLoudness ("through, Vocal -6dB", vocalLoudness);
 
     instance.reset();
-    return identical (passed, programme) ? EXIT_SUCCESS : EXIT_FAILURE;
+    const bool linkedMatched = runLinkedSession (std::cout);
+    return identical (passed, programme) && linkedMatched ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 } // namespace
 
