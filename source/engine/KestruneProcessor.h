@@ -248,6 +248,7 @@ public:
     std::mutex weightingLock;
 
     SlotList audioLinkedSlots; // the audio thread's copy of linkedSlots
+    bool banksServeInst = false; // partnerBanks were last matched to the list as an INST
     int64_t audioLinkedSlotsVersion = -1;
     int64_t audioWeightingGeneration = -1;
     CustomWeightedRmsSettings customWeighting = makeStandardKCustomWeighting(); // under weightingLock
@@ -281,8 +282,8 @@ private:
     float instGainTarget (bool isInst) const;
 
     // Learning and linking, audio thread.
-    void syncPartnerAnalysers();
-    void adoptLinkedSlots (SlotList slots, const CustomWeightedRmsSettings& weighting, int64_t generation);
+    void syncPartnerAnalysers (bool isInst);
+    void keepBanksFor (const SlotList& slots, const CustomWeightedRmsSettings& weighting, int64_t generation);
     const LinkSlot* pickPartner (bool isVocal, bool isInst) const;
     void handOverLearnOnSwitch (int fromSection, int toSection);
     void runVocalLearn (const juce::AudioBuffer<float>& view);

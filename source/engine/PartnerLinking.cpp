@@ -48,19 +48,20 @@ int KestruneProcessor::getPeerVocalCount()
 }
 
 //==============================================================================
-// Audio thread. Costs two atomic loads unless the partner list or the weighting changed;
-// only then does it wait on the locks and allocate or free banks.
-void KestruneProcessor::syncPartnerAnalysers()
+// Audio thread. Costs two atomic loads unless the partner list, the weighting or the role
+// changed; only then does it wait on the locks and allocate or free banks. Only an INST
+// measures for its partners, so only an INST keeps banks.
+void KestruneProcessor::syncPartnerAnalysers (bool isInst)
 {
     const bool listChanged = (int64_t) linkedSlotsVersion.load() != audioLinkedSlotsVersion;
     const bool weightingChanged = customSettingsGeneration.load() != audioWeightingGeneration;
-    if (! listChanged && ! weightingChanged)
+    if (! listChanged && ! weightingChanged && isInst == banksServeInst)
         return;
 
-    SlotList slots;
+    if (listChanged)
     {
         const std::lock_guard<std::mutex> lock (partnerLock);
-        slots = linkedSlots;
+        audioLinkedSlots = linkedSlots;
         audioLinkedSlotsVersion = (int64_t) linkedSlotsVersion.load();
     }
 
@@ -77,11 +78,11 @@ void KestruneProcessor::syncPartnerAnalysers()
             bank->updateWeighting (weighting, generation);
     audioWeightingGeneration = generation;
 
-    if (listChanged)
-        adoptLinkedSlots (std::move (slots), weighting, generation);
+    banksServeInst = isInst;
+    keepBanksFor (isInst ? audioLinkedSlots : SlotList {}, weighting, generation);
 }
 
-void KestruneProcessor::adoptLinkedSlots (SlotList slots, const CustomWeightedRmsSettings& weighting, int64_t generation)
+void KestruneProcessor::keepBanksFor (const SlotList& slots, const CustomWeightedRmsSettings& weighting, int64_t generation)
 {
     const auto isListed = [&slots] (const LinkSlot* slot)
     {
@@ -116,8 +117,6 @@ void KestruneProcessor::adoptLinkedSlots (SlotList slots, const CustomWeightedRm
     // A VOCAL that left the group must not keep showing the INST side as measuring.
     for (auto& bank : removed)
         bank->abandonMeasurement();
-
-    audioLinkedSlots = std::move (slots);
 }
 
 const LinkSlot* KestruneProcessor::pickPartner (bool isVocal, bool isInst) const

@@ -142,6 +142,11 @@ TEST_P (SectionLearnModesThreaded, LearnsBothSidesAndMatchesTheVocal)
     EXPECT_NEAR (record.selfLufs.load(), levelInMode (c.vocal, c.reevaluateIn), 0.1);
     EXPECT_NEAR (record.partnerLufs.load(), levelInMode (c.inst, c.reevaluateIn), 0.1);
     EXPECT_FALSE (record.needsRemeasure.load());
+
+    // Only the INST measures for partners, so only it keeps a bank.
+    session.host.stopAll();
+    EXPECT_EQ (session.inst->partnerBanks.size(), 1u);
+    EXPECT_TRUE (vocal.partnerBanks.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes, SectionLearnModesThreaded,
