@@ -145,7 +145,8 @@ TEST (CustomRmsMeter, ResetDuringHandOverKeepsTheNewDesign)
     const double expectedDb = tone.levelDb() + designCustomWeightingFilter (presenceBoost(), 48000.0).responseDbAt (1000.0);
     EXPECT_NEAR (meter.getRmsDb (0.5), expectedDb, 0.05);
 
-    for (const auto& f : *meter.snapshotFrames())
+    const auto frames = meter.snapshotFrames(); // keep the vector alive through the loop
+    for (const auto& f : *frames)
         EXPECT_EQ (f.generation, 2u);
 }
 
