@@ -167,7 +167,8 @@ TEST (SectionLearnTrimThreaded, TrimRangeChoosesTheEvaluatedPart)
     vocal.toggleLearnCurrentSection();
     ASSERT_TRUE (waitUntil ([&] { return session.bothMeasured (0, 5.0f); }));
     session.vocalSignal.setLevelDb (quiet.levelDb);
-    ASSERT_TRUE (waitUntil ([&] { return session.bothMeasured (0, 10.0f); }));
+    const float dropAt = vocal.linkSlot->vocalEntries[0].seconds.load();
+    ASSERT_TRUE (waitUntil ([&] { return session.bothMeasured (0, dropAt + 5.0f); }));
     vocal.toggleLearnCurrentSection();
     ASSERT_TRUE (waitUntil ([&] { return vocal.sections[0].frozen.load(); }));
 
@@ -178,15 +179,17 @@ TEST (SectionLearnTrimThreaded, TrimRangeChoosesTheEvaluatedPart)
     EXPECT_GT (whole, sineLufs (quiet) + 0.5);
 
     struct TrimCase { float start, end; double expectedSelf; };
-    for (const auto& t : { TrimCase { 0.0f, 0.4f, sineLufs (loud) }, TrimCase { 0.6f, 1.0f, sineLufs (quiet) } })
+    for (const auto& t : { TrimCase { 0.0f, 0.4f, sineLufs (loud) }, TrimCase { 0.7f, 1.0f, sineLufs (quiet) } })
     {
         SCOPED_TRACE (t.start);
         EXPECT_TRUE (vocal.setSectionTrimIfLearned (0, t.start, t.end));
         EXPECT_FLOAT_EQ (record.trimStart.load(), t.start);
         EXPECT_NEAR (record.selfLufs.load(), t.expectedSelf, 0.1);
         EXPECT_NEAR (record.partnerLufs.load(), instLufs, 0.1);
+        // The audio thread recomputes the gain every block, so it settles within one.
+        ASSERT_TRUE (session.host.waitForBlocks (session.vocalThread, 2));
         EXPECT_NEAR (record.gainDb.load(), record.partnerLufs.load() - record.selfLufs.load(), 1e-3);
-        EXPECT_NEAR (record.seconds.load(), 0.4f * record.analysisSeconds.load(), 0.6f);
+        EXPECT_NEAR (record.seconds.load(), (t.end - t.start) * record.analysisSeconds.load(), 0.6f);
     }
 }
 
