@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: a Release build, an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, and the threaded tests under ThreadSanitizer.
+# UndefinedBehaviorSanitizer build, a bounded fuzzing run of the state reader, and the
+# threaded tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +33,22 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp \
     run_ctest build/asan
+
+echo "== Fuzzing the state reader (clang, libFuzzer + AddressSanitizer) =="
+# Only the fuzz target and the shared code it needs are built; the run is bounded in time.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKESTRUNE_SANITIZE=address -DKESTRUNE_BUILD_FUZZ=ON -DKESTRUNE_BUILD_TESTS=OFF -DKESTRUNE_BUILD_BENCH=OFF
+cmake --build build/fuzz -j "$jobs" --target StateBlobFuzz
+mkdir -p build/fuzz/corpus/StateBlobFuzz build/fuzz/artifacts
+if ! LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp \
+    build/fuzz/tests/fuzz/StateBlobFuzz build/fuzz/corpus/StateBlobFuzz tests/fuzz/corpus \
+        -max_total_time=60 -rss_limit_mb=4096 -artifact_prefix=build/fuzz/artifacts/ \
+        > build/fuzz/StateBlobFuzz.log 2>&1; then
+    tail -n 80 build/fuzz/StateBlobFuzz.log
+    echo "StateBlobFuzz failed; the input is in build/fuzz/artifacts/"
+    exit 1
+fi
+grep -E "^Done [0-9]+ runs" build/fuzz/StateBlobFuzz.log
 
 echo "== ThreadSanitizer build (threaded tests) =="
 configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
