@@ -259,6 +259,35 @@ TEST (SectionLearnSwitchThreaded, LearningMovesOnToTheNextSection)
 }
 
 //==============================================================================
+// Custom weighted frames of two generations cannot be evaluated in that mode: the pair is
+// still collected once, as a learned section that needs a new measurement, and the other
+// modes evaluate its stored material.
+TEST (SectionLearnRemeasureThreaded, UnevaluableMaterialIsCollectedOnce)
+{
+    const Sine inst { 400.0, -9.0f }, voice { 1500.0, -17.0f };
+    LinkedSession session (2, inst, voice);
+    auto& vocal = *session.vocal;
+    ASSERT_TRUE (session.playSection (0));
+
+    vocal.toggleLearnCurrentSection();
+    ASSERT_TRUE (waitUntil ([&] { return session.bothMeasured (0, 2.0f); }));
+    vocal.setCustomWeighting (makeStandardKCustomWeighting(), 3.0f, 5); // this instance only
+    ASSERT_TRUE (waitUntil ([&] { return session.bothMeasured (0, 4.0f); }));
+    vocal.toggleLearnCurrentSection();
+    ASSERT_TRUE (waitUntil ([&] { return vocal.sections[0].frozen.load(); }));
+
+    const auto& record = vocal.sections[0];
+    EXPECT_TRUE (record.needsRemeasure.load());
+    EXPECT_EQ (record.selfLufs.load(), -120.0f);
+    EXPECT_EQ (record.gainDb.load(), 0.0f);
+
+    vocal.setMeasurementSettings (0, 3.0f);
+    EXPECT_FALSE (record.needsRemeasure.load());
+    EXPECT_NEAR (record.selfLufs.load(), sineLufs (voice), 0.1);
+    EXPECT_NEAR (record.partnerLufs.load(), sineLufs (inst), 0.1);
+}
+
+//==============================================================================
 // A VOCAL that leaves the group while the INST measures for it: the INST ends that
 // measurement and its side of the VOCAL's slot stops showing it as learning.
 enum class Leave { destroyed, roleDropped };
