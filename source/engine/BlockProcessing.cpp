@@ -37,6 +37,11 @@ void KestruneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const int section = resolveBlockSection (view);
     debounceSectionSwitch (section, numSamples, isVocal);
 
+    if (isInst)
+    {
+        runInstLearn (view); // before any gain: the learn measures the programme as it arrives
+        updateInstMatchGain();
+    }
     runInstGainStage (view, isInst);
 
     float shortTerm = noValue, momentary = noValue;
@@ -137,6 +142,7 @@ float KestruneProcessor::instGainTarget (bool isInst) const
 }
 
 // Runs on every role, so leaving INST ramps its gain back to unity instead of dropping it.
+// Starting or stopping a learn moves the target like any other change: by the 3 ms ramp.
 void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool isInst)
 {
     const int numSamples = view.getNumSamples();
@@ -144,11 +150,9 @@ void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool i
         return;
 
     const double rate = getSampleRate();
-    const bool learning = instLearnRunning.load();
-    const bool reset = isInst && learning != instGainLearnState;
-    instGainLearnState = learning;
+    instGainLearnState = instLearnRunning.load();
 
-    const auto step = smoothGainStep (instGainDb, instGainTarget (isInst), reset,
+    const auto step = smoothGainStep (instGainDb, instGainTarget (isInst), false,
                                       (float) blockDuration (numSamples, rate));
     instGainDb = step.value;
     instGainRamp.apply (view, numSamples, rate, step.value, step.jumped, 0);

@@ -113,6 +113,7 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     sectionMeterSection = -1;
 
     instLearnMeter.prepare (sampleRate, 0.4);
+    instLearnMeter.reserveBlocks (blocksOfThreeHours);
     instLearnMeter.framesEnabled = 0;
     instLearnMeter.reset();
     instAudioLearning = false;

@@ -103,6 +103,42 @@ public:
     void setCustomWeighting (const CustomWeightedRmsSettings& settings, float seconds, int64_t generation);
     bool hasCustomLearnFrames();
 
+    //==============================================================================
+    // Measurement settings changed for the whole group, and the INST whole-programme
+    // learn with its match gain. Message thread, except runInstLearn (audio thread) and
+    // updateInstMatchGain (both).
+    void setMeasurementMode (int mode);
+    void setRmsTime (float seconds);
+    void endRmsTimeGesture();
+    void applyCustomWeighting (const CustomWeightedRmsSettings& settings, float seconds);
+
+    void toggleInstLearn();
+    void pollInstLearn();
+    void finishInstLearn();
+    void runInstLearn (const juce::AudioBuffer<float>& view);
+    void updateInstMatchGain();
+    bool applyInstTrim(); // needs sectionLock held
+    bool setInstTrim (float start, float end);
+    void clearInstHistory();
+    float getTargetLufs() const;
+    void setTargetLufs (float value);
+
+    // The result a running INST learn replaces, put back when the learn measures nothing.
+    std::vector<double> instPreviousHistory; // under sectionLock
+    bool instPreviousFrozen = false;         // under sectionLock
+    float instPreviousSeconds = 0.0f;        // under sectionLock
+    // The start count whose learn the audio thread has begun measuring.
+    std::atomic<int32_t> instAudioStartAdopted { 0 };
+    // Held while a thread feeds or reads instLearnMeter; the audio thread never waits for it.
+    std::atomic<bool> instLearnMeterBusy { false };
+
+private:
+    void finishInstLearnHoldingMeter();
+    void takeInstLearnResult (const std::vector<double>& energies);
+    void restorePreviousInstResult();
+
+public:
+
     // Block processing steps.
     static float sectionGainRule (const SectionState& section, float offsetDb);
     float getAppliedSectionGainDb (int section) const;
