@@ -166,9 +166,10 @@ public:
     void beginInstOffsetGesture();
     void endInstOffsetGesture();
     void beginRmsTimeGesture();
-    // Parameter-driven undo steps (offsets, "instOffset"): at most one per 500 ms, none during a drag.
-    void pushOffsetUndoThrottled();
-    void pushInstOffsetUndoThrottled();
+    // Parameter-driven undo steps (offsets, "instOffset"): at most one per 500 ms, none during
+    // a drag. True when a step was pushed (the caller may then adjust undoStack.back()).
+    bool pushOffsetUndoThrottled();
+    bool pushInstOffsetUndoThrottled();
 
     // One undo or redo entry: the set-up and the A/B slot it was live in.
     struct UndoStep

@@ -126,24 +126,26 @@ void KestruneProcessor::beginRmsTimeGesture()
 }
 
 // A drag pushed its own step when it began; host automation gets one step per 500 ms.
-void KestruneProcessor::pushOffsetUndoThrottled()
+bool KestruneProcessor::pushOffsetUndoThrottled()
 {
     const auto now = millisecondClock();
 
     if (offsetGestureActive || ! throttleElapsed (now, offsetGestureTime))
-        return;
+        return false;
 
     offsetGestureTime = now;
     pushUndoSnapshot();
+    return true;
 }
 
-void KestruneProcessor::pushInstOffsetUndoThrottled()
+bool KestruneProcessor::pushInstOffsetUndoThrottled()
 {
     const auto now = millisecondClock();
 
     if (instOffsetGestureActive || ! throttleElapsed (now, instOffsetGestureTime))
-        return;
+        return false;
 
     instOffsetGestureTime = now;
     pushUndoSnapshot();
+    return true;
 }
