@@ -185,13 +185,13 @@ void KestruneProcessor::addOffsetPoint (int section, int sampleOffset, float nor
     offsetEvents.add ({ std::max (sampleOffset, 0), juce::jlimit (0, numSectionSlots - 1, section), offsetDb });
 }
 
-// Any thread: only flags, and the framework's thread-safe trigger.
+// Any thread: only flags; the deferred update does the work on the message thread.
 void KestruneProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID == ParameterIds::role)
     {
         roleChanged.store (true);
-        triggerAsyncUpdate();
+        requestDeferredUpdate();
         return;
     }
     recordParameterChange (parameterID, newValue);
@@ -205,8 +205,6 @@ void KestruneProcessor::handleAsyncUpdate()
     handleDeferredParameterUpdates();
 }
 
-void KestruneProcessor::recordParameterChange (const juce::String&, float) {}
-void KestruneProcessor::handleDeferredParameterUpdates() {}
 
 //==============================================================================
 int KestruneProcessor::getCurrentSection() const

@@ -346,5 +346,55 @@ private:
     void unsubscribeFromParameters();
     static const juce::StringArray& listenedParameterIds();
 
+public:
+    //==============================================================================
+    // Section operations (message thread). Each pushes one undo step first, and only when
+    // it changes something; the "all" forms cover the sections in use and skip locked
+    // sections, except locking itself.
+    void resetSection (int section);
+    void resetSectionUndoable (int section);
+    bool sectionHasData (int section);
+    void setSectionBypassed (int section, bool on);
+    void setSectionLocked (int section, bool on);
+    void setSectionLinkGroup (int section, int group);
+    void setAllSectionsLocked (bool on);
+    void setAllSectionsBypassed (bool on);
+    void setAllSectionsLinkGroup (int group);
+    void clearAllSections();
+    void setLinkOffsets (bool on);
+    juce::String getInstanceName();
+    void setInstanceName (const juce::String& name);
+    void requestMeterReset();
+    void requestInstMeterReset();
+    void requestPeerMeterReset (int index);
+    void resetPeakMeters();
+
+    // Parameter changes folded in on the message thread: the processor's own offset
+    // write, and the poll that runs the deferred update for changes recorded on the
+    // audio thread and retries locked write-backs that had to wait.
+    void setSectionOffsetDb (int section, float dB);
+    void pollDeferredUpdates();
+
+    std::atomic<float> instOffsetCache { 0.0f };                     // "instOffset" before an unhandled change
+    std::atomic<bool> deferredUpdatePending { false };                // a recorded change waits for the update
+    std::atomic<juce::Thread::ThreadID> ownParameterWriter { nullptr }; // thread writing the processor's own values
+
+private:
+    void requestDeferredUpdate() noexcept;
+    void handleInstOffsetChange();
+    void handleOffsetChanges();
+    void pushUndoStepBeforeOffsetChange();
+    void linkOffsetChange (int section, float value, float diff);
+    void writeBackLockedOffsets();
+
+    struct DeferredUpdatePoll : juce::Timer
+    {
+        explicit DeferredUpdatePoll (KestruneProcessor& p);
+        ~DeferredUpdatePoll() override { stopTimer(); }
+        void timerCallback() override;
+        KestruneProcessor& owner;
+    };
+    DeferredUpdatePoll deferredUpdatePoll { *this }; // last member: polls only a complete processor
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestruneProcessor)
 };
