@@ -116,6 +116,20 @@ function(_kestrune_apply_wrapper_patches text_var)
 "
         "catch construction failure")
 
+    # The state's trailer carries its own size; a project file whose trailer does not
+    # fit inside the state would make the sizes wrap and the reads run outside it.
+    # Such a state is damaged: nothing is restored from it.
+    _kestrune_patch_once(text
+"                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+"
+"                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+
+                if (size < jucePrivDataIdentifierSize + 2 * sizeof (uint64)
+                    || privateDataSize > size - jucePrivDataIdentifierSize - 2 * sizeof (uint64))
+                    return;
+"
+        "bounded state trailer")
+
     set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
