@@ -4,7 +4,8 @@ namespace settingstest
 {
     TempFolder::TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("kestrune-settings-test", {}, false))
+                      // Test processes run in parallel: a unique name, not the first free one.
+                      .getChildFile ("kestrune-settings-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
