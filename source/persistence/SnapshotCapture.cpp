@@ -63,7 +63,7 @@ StateSnapshot KestruneProcessor::captureSnapshot()
     }
 
     for (int i = 0; i < numSectionSlots; ++i)
-        snapshot.offsets[(size_t) i] = getSectionOffsetDb (i);
+        snapshot.offsets[(size_t) i] = getEffectiveSectionOffsetDb (i); // a locked section's held value
 
     snapshot.linkOffsets = linkOffsets.load();
     snapshot.sectionIdx = (int32_t) parameterValueOr (parameters.getRawParameterValue (ParameterIds::section), 0.0f);

@@ -237,6 +237,8 @@ namespace
         // The deferred update must find no offset movement in the restored values.
         for (int i = 0; i < KestruneProcessor::numSectionSlots; ++i)
             p.offsetCache[(size_t) i].store (p.getSectionOffsetDb (i));
+        if (const auto* instOffset = p.parameters.getRawParameterValue ("instOffset"))
+            p.instOffsetCache.store (instOffset->load());
 
         for (int i = 0; i < KestruneProcessor::numSectionSlots; ++i)
             p.markSectionChanged (i);

@@ -58,6 +58,21 @@ namespace
             applied.setProperty ("instHistory", history, nullptr);
     }
 
+    // A locked section keeps its held offset even while its write-back to the host is
+    // still pending: the project must never be saved with the host's value.
+    void storeHeldOffsets (KestruneProcessor& p, juce::ValueTree& state)
+    {
+        for (int i = 0; i < KestruneProcessor::numSectionSlots; ++i)
+        {
+            if (! p.sections[(size_t) i].locked.load())
+                continue;
+
+            auto param = state.getChildWithProperty ("id", KestruneProcessor::makeOffsetParameterId (i));
+            if (param.isValid())
+                param.setProperty ("value", p.offsetCache[(size_t) i].load(), nullptr);
+        }
+    }
+
     // The current slot is the live state; the other one is stored.
     void writeAbSlots (KestruneProcessor& p, juce::ValueTree& applied)
     {
@@ -73,6 +88,7 @@ void KestruneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // copyState flushes the parameter values and copies under the tree's lock.
     auto state = parameters.copyState();
+    storeHeldOffsets (*this, state);
 
     juce::ValueTree applied ("applied");
     writeSettings (*this, applied);
