@@ -2,6 +2,8 @@
 // them does to learned sections. The registry spreads them across the group.
 #include "KestruneProcessor.h"
 
+#include "InstanceRegistry.h"
+
 #include <cmath>
 
 namespace
@@ -108,4 +110,66 @@ bool KestruneProcessor::hasCustomLearnFrames()
         if (record.customSelfFrames != nullptr || record.customPartnerFrames != nullptr)
             return true;
     return false;
+}
+
+//==============================================================================
+// Group-wide changes, message thread.
+
+void KestruneProcessor::setMeasurementMode (int mode)
+{
+    // Refused while any instance of the group learns: a learn is evaluated in the mode it
+    // started in, and a mode taken by some instances only would split the group.
+    if (isLearningAnySection() || learnArmed.load() || InstanceRegistry::getInstance().isAnyInstanceLearning())
+        return;
+
+    setMeasurementSettings (mode, rmsTime.load());
+    InstanceRegistry::getInstance().shareMeasurementSettings (this, measMode.load(), rmsTime.load());
+}
+
+void KestruneProcessor::setRmsTime (float seconds)
+{
+    if (! std::isfinite (seconds))
+        return;
+    const float t = juce::jlimit (0.5f, 10.0f, seconds);
+    if (std::abs (t - rmsTime.load()) <= 0.001f)
+        return;
+
+    // A drag pushes one step, on its first change.
+    if (! rmsTimeGestureActive.load() || rmsTimeGestureUndoPending.exchange (false))
+        pushUndoSnapshot();
+
+    auto& registry = InstanceRegistry::getInstance();
+    registry.resetAllMeasurements();
+    setMeasurementSettings (juce::jlimit (0, 2, (int) measMode.load()), t);
+    registry.shareMeasurementSettings (this, measMode.load(), rmsTime.load());
+}
+
+void KestruneProcessor::endRmsTimeGesture()
+{
+    rmsTimeGestureActive.store (false);
+    rmsTimeGestureUndoPending.store (false);
+}
+
+void KestruneProcessor::applyCustomWeighting (const CustomWeightedRmsSettings& settings, float seconds)
+{
+    auto copy = settings;
+    sanitizeCustomWeighting (copy);
+    const float t = clampRmsTime (seconds, rmsTime.load());
+
+    if (copy == getCustomWeightedRmsSettings())
+    {
+        if (std::abs (t - rmsTime.load()) > 0.001f)
+            setRmsTime (t);
+        return;
+    }
+
+    pushUndoSnapshot();
+    auto& registry = InstanceRegistry::getInstance();
+    registry.resetAllMeasurements();
+
+    // The new generation is published together with the settings it names (under the
+    // weighting lock), so no reader pairs it with the old design.
+    const int64_t generation = customSettingsGeneration.load() + 1;
+    setCustomWeighting (copy, t, generation);
+    registry.shareCustomWeighting (this, copy, rmsTime.load(), generation);
 }
