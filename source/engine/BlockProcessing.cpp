@@ -87,10 +87,9 @@ int KestruneProcessor::resolveBlockSection (const juce::AudioBuffer<float>& view
                 input.timeInSamples = *time;
         }
 
-    // Locked offsets are written back to the host only while it is stopped.
-    const bool wasPlaying = playing.exchange (input.isPlaying);
-    if (wasPlaying && ! input.isPlaying && lockedRevertMask.load() != 0)
-        triggerAsyncUpdate();
+    // Locked offsets are written back to the host only while it is stopped; the message
+    // thread's poll picks pending write-backs up once this reads false.
+    playing.store (input.isPlaying);
 
     blockSection = sectionTracker.resolveBlock (input, requestedSection, sectionRequestCount.load());
     displayedSection.store (blockSection);
