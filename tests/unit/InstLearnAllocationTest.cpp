@@ -3,33 +3,10 @@
 #include "engine/KestruneProcessor.h"
 #include "support/ProcessorDriving.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-
-void* countedAllocate (std::size_t size)
-{
-    if (counting.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -58,12 +35,9 @@ TEST (InstLearnAllocation, RunningLearnBlocksDoNotAllocate)
     processor.toggleInstLearn();
     runBlocks (8);
 
-    allocations = 0;
-    counting = true;
+    allocationcounter::start();
     runBlocks (2000); // about ten seconds of learning
-    counting = false;
-
-    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (allocationcounter::stop(), 0);
     EXPECT_GT (processor.instAnalysisSeconds.load(), 10.0f);
 }
 } // namespace

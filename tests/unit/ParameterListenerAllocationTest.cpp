@@ -2,34 +2,11 @@
 // neither allocate nor post a message (posting locks the message queue).
 #include "engine/KestruneProcessor.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
-
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-
-void* countedAllocate (std::size_t size)
-{
-    if (counting.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -42,12 +19,10 @@ TEST (AudioThreadParameterChangeThreaded, RecordsWithoutAllocatingOrPosting)
     long counted = -1;
     std::thread audio ([&]
     {
-        allocations = 0;
-        counting = true;
+        allocationcounter::start();
         for (const auto& id : ids)
             p.parameterChanged (id, 1.0f);
-        counting = false;
-        counted = allocations.load();
+        counted = allocationcounter::stop();
     });
     audio.join();
 

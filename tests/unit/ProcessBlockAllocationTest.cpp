@@ -3,33 +3,10 @@
 #include "engine/KestruneProcessor.h"
 #include "support/ProcessorDriving.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-
-void* countedAllocate (std::size_t size)
-{
-    if (counting.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -73,11 +50,9 @@ TEST_P (ProcessBlockAllocation, SteadyStateBlocksDoNotAllocate)
         processor.beginBlock();
         processor.addSectionPoint (i % param.blockSize, (float) (i % 3) / 15.0f);
         processor.addOffsetPoint (1, 10, 0.6f);
-        allocations = 0;
-        counting = true;
+        allocationcounter::start();
         processor.processBlock (buffer, midi);
-        counting = false;
-        total += allocations.load();
+        total += allocationcounter::stop();
     }
     EXPECT_EQ (total, 0);
 }
@@ -110,11 +85,9 @@ TEST (ProcessBlockAllocationLinked, LinkedPairWithLearnedSectionDoesNotAllocate)
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < blockSize; ++i)
                     buffer.setSample (c, i, random.nextFloat() * 0.5f - 0.25f);
-            allocations = 0;
-            counting = true;
+            allocationcounter::start();
             processor->processBlock (buffer, midi);
-            counting = false;
-            counted += allocations.load();
+            counted += allocationcounter::stop();
         }
         return counted;
     };
