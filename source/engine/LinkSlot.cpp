@@ -14,3 +14,15 @@ void LinkSectionEntry::publishSnapshot (const LufsMeter& lufsMeter, const Custom
     ready.store (true);
     learning.store (false);
 }
+
+void LinkSlot::raiseCancelledStop()
+{
+    // The mark must hold the new count before any reader can see that count.
+    int current = learnStopCount.load();
+    for (;;)
+    {
+        cancelMark.store (current + 1);
+        if (learnStopCount.compare_exchange_weak (current, current + 1))
+            break;
+    }
+}

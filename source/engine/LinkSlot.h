@@ -95,6 +95,10 @@ struct LinkSlot
     std::array<LinkSectionEntry, numSections> vocalEntries;
     std::array<LinkSectionEntry, numSections> instEntries;
 
+    // Raises the stop count with the cancel mark equal to the new count, so both sides
+    // discard the learn instead of depositing it.
+    void raiseCancelledStop();
+
     std::shared_ptr<const std::string> loadName() const { return std::atomic_load (&name); }
     void storeName (std::shared_ptr<const std::string> v) { std::atomic_store (&name, std::move (v)); }
 

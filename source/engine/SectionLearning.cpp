@@ -90,14 +90,7 @@ void KestruneProcessor::clearPublishedLearnState()
     if (! anyLearning && ! wasArmed)
         return;
 
-    // The mark must hold the new count before any reader can see that count.
-    int current = slot.learnStopCount.load();
-    for (;;)
-    {
-        slot.cancelMark.store (current + 1);
-        if (slot.learnStopCount.compare_exchange_weak (current, current + 1))
-            break;
-    }
+    slot.raiseCancelledStop();
 }
 
 void KestruneProcessor::clearSectionLearnData (int section, bool resetTrim)

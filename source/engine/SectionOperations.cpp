@@ -34,14 +34,7 @@ namespace
         if (! concerned)
             return;
 
-        // The mark must hold the new count before any reader can see that count.
-        int current = slot.learnStopCount.load();
-        for (;;)
-        {
-            slot.cancelMark.store (current + 1);
-            if (slot.learnStopCount.compare_exchange_weak (current, current + 1))
-                break;
-        }
+        slot.raiseCancelledStop();
         slot.vocalEntries[index].learning.store (false);
         slot.instEntries[index].learning.store (false);
     }
