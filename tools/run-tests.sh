@@ -51,10 +51,14 @@ fi
 grep -E "^Done [0-9]+ runs" build/fuzz/StateBlobFuzz.log
 
 echo "== ThreadSanitizer build (threaded tests) =="
-configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKESTRUNE_SANITIZE=thread -DKESTRUNE_BUILD_BENCH=OFF
-if ctest --test-dir build/tsan -N -R Threaded | grep -q "Total Tests: 0"; then
+# Only the test programs that hold threaded suites are built here.
+threaded_targets=$(grep -l -E "^(TEST|TEST_F|TEST_P) \([A-Za-z]*Threaded," tests/unit/*.cpp | xargs -r -n1 basename | sed 's/\.cpp$//')
+if [ -z "$threaded_targets" ]; then
     echo "no threaded tests yet"
 else
+    cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKESTRUNE_SANITIZE=thread -DKESTRUNE_BUILD_BENCH=OFF
+    # shellcheck disable=SC2086
+    cmake --build build/tsan -j "$jobs" --target $threaded_targets
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build/tsan -R Threaded
 fi
