@@ -1,6 +1,6 @@
-#include "engine/CustomRmsMeter.h"
-#include "engine/CustomWeightingDesign.h"
-#include "engine/LufsMeter.h"
+#include "engine/meters/CustomRmsMeter.h"
+#include "engine/weighting/CustomWeightingDesign.h"
+#include "engine/meters/LufsMeter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "engine/LufsMeter.h"
+#include "engine/meters/LufsMeter.h"
 
 #include <benchmark/benchmark.h>
 #include <ebur128.h>

@@ -1,6 +1,6 @@
 // An INST serving 1, 8 and 32 linked VOCALs, 8 of them learning at once, at 48 kHz stereo:
 // the INST's block step as a multiple of real time, and the heap one partner bank takes.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include <benchmark/benchmark.h>
 

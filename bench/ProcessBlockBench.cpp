@@ -1,5 +1,5 @@
 // A VOCAL instance's whole block step at 48 kHz stereo, every meter of the role running.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 # kept in the repository; every anchor must be found exactly once, otherwise the
 # configuration stops, so a changed framework cannot slip through unpatched.
 
-set(KESTRUNE_FORWARDING_HEADER "${CMAKE_CURRENT_LIST_DIR}/../source/engine/SectionAutomationForwarding.h")
+set(KESTRUNE_FORWARDING_HEADER "${CMAKE_CURRENT_LIST_DIR}/../source/engine/sections/SectionAutomationForwarding.h")
 
 # Replaces the one occurrence of `anchor` in `text_var` by `replacement`.
 function(_kestrune_patch_once text_var anchor replacement what)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CustomWeightedRmsSettings.h"
+#include "engine/weighting/CustomWeightedRmsSettings.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,7 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "engine/CustomWeightedRmsSettings.h"
+#include "engine/weighting/CustomWeightedRmsSettings.h"
 
 // The stored form of one custom weighting: a "customWeightedRms" tree with six
 // "slot" children, one per band.

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AnalysisFrame.h"
-#include "engine/CustomRmsFrame.h"
+#include "engine/meters/AnalysisFrame.h"
+#include "engine/meters/CustomRmsFrame.h"
 
 // Learned histories and frame vectors as text attributes: little-endian records
 // in the framework's MemoryBlock base-64 text form ("<byte count>.<characters>").

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/SectionState.h"
-#include "engine/StateSnapshot.h"
+#include "engine/sections/SectionState.h"
+#include "engine/sections/StateSnapshot.h"
 
 // The "section" tree (one SectionState) and the A/B snapshot trees (one
 // StateSnapshot each) inside the state blob. Readers take defaults for missing

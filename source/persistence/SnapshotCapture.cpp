@@ -1,8 +1,8 @@
 // Moving the whole user state between the processor and a StateSnapshot.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
-#include "engine/InstanceRegistry.h"
-#include "engine/ParameterIds.h"
+#include "engine/linking/InstanceRegistry.h"
+#include "engine/processor/ParameterIds.h"
 
 #include <cmath>
 

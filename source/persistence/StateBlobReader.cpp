@@ -1,8 +1,8 @@
 // setStateInformation: restores the parameters and the "applied" tree. A blob that
 // cannot be read changes nothing; values are defaulted and clamped, never refused.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
-#include "engine/InstanceRegistry.h"
+#include "engine/linking/InstanceRegistry.h"
 #include "CustomWeightingTree.h"
 #include "FrameBlobCodec.h"
 #include "SectionTrees.h"

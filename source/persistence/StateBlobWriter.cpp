@@ -1,5 +1,5 @@
 // getStateInformation: the parameters plus an "applied" tree with everything else.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include "CustomWeightingTree.h"
 #include "FrameBlobCodec.h"

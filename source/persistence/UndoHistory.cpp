@@ -1,6 +1,6 @@
 // Undo and redo, the A/B slots and the slider gestures that fold a drag into one step.
 // Message thread only; the stacks, slots and gesture fields have no lock.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Any bytes as a saved state: the restore must not crash, leak or hang, and whatever
 // state it leaves must write a blob that a fresh instance reads back to the same blob.
 
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #include "StateFixtures.h"
 
-#include "engine/ParameterIds.h"
+#include "engine/processor/ParameterIds.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include <cstdint>
 #include <string>

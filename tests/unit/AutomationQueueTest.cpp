@@ -1,5 +1,5 @@
-#include "engine/KestruneProcessor.h"
-#include "engine/SectionAutomationForwarding.h"
+#include "engine/processor/KestruneProcessor.h"
+#include "engine/sections/SectionAutomationForwarding.h"
 
 #include <gtest/gtest.h>
 

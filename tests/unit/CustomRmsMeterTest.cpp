@@ -1,7 +1,7 @@
-#include "engine/CustomRmsMeter.h"
-#include "engine/CustomWeightingDesign.h"
-#include "engine/KWeightedRms.h"
-#include "engine/LufsMeter.h"
+#include "engine/meters/CustomRmsMeter.h"
+#include "engine/weighting/CustomWeightingDesign.h"
+#include "engine/meters/KWeightedRms.h"
+#include "engine/meters/LufsMeter.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>

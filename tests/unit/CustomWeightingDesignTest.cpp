@@ -1,4 +1,4 @@
-#include "engine/CustomWeightingDesign.h"
+#include "engine/weighting/CustomWeightingDesign.h"
 
 #include <gtest/gtest.h>
 

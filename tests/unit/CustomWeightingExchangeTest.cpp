@@ -1,4 +1,4 @@
-#include "engine/CascadeExchange.h"
+#include "engine/weighting/CascadeExchange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/CustomWeightedRmsSettings.h"
+#include "engine/weighting/CustomWeightedRmsSettings.h"
 
 #include <gtest/gtest.h>
 

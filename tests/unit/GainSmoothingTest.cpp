@@ -1,6 +1,6 @@
 // The gain smoother and the 3 ms ramp: every real change is a ramp of exactly 3 ms
 // starting at the chosen sample, tiny changes glide, and nothing non-finite sticks.
-#include "engine/GainSmoothing.h"
+#include "engine/processor/GainSmoothing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A running INST learn measures for as long as the host plays without touching the heap
 // on the audio thread.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 #include "support/ProcessorDriving.h"
 
 #include "support/AllocationCounter.h"

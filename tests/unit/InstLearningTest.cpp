@@ -1,6 +1,6 @@
 // The INST learns the whole programme and brings it to the target loudness: the match
 // gain, when it is applied, how the output moves, and what a learn without a result keeps.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 #include "support/ProcessorDriving.h"
 #include "support/StateFixtures.h"
 #include "support/TestSignals.h"

@@ -3,7 +3,7 @@
 // every role holder ends up with.
 #include "support/ProcessorDriving.h"
 
-#include "engine/InstanceRegistry.h"
+#include "engine/linking/InstanceRegistry.h"
 
 #include <gtest/gtest.h>
 

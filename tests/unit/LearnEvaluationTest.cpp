@@ -1,10 +1,10 @@
 // A learned section's levels from its stored material: LUFS gating inside the trim,
 // windowed K-weighted and custom RMS, stale weighting generations, missing material,
 // and the chart series drawn from the same material.
-#include "engine/LearnChartData.h"
-#include "engine/LearnEvaluation.h"
-#include "engine/LearnFrameRms.h"
-#include "engine/LevelConversions.h"
+#include "engine/learning/LearnChartData.h"
+#include "engine/learning/LearnEvaluation.h"
+#include "engine/learning/LearnFrameRms.h"
+#include "engine/meters/LevelConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A locked section holds its offset. Until the held value has been written back to the
 // host, the host's parameter may show something else; a save or an undo step taken in
 // that window must keep the held value.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include <gtest/gtest.h>
 

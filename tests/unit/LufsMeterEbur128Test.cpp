@@ -1,4 +1,4 @@
-#include "engine/LufsMeter.h"
+#include "engine/meters/LufsMeter.h"
 #include "support/TestSignals.h"
 
 #include <ebur128.h>

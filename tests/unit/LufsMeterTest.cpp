@@ -1,6 +1,6 @@
-#include "engine/LevelConversions.h"
-#include "engine/LoudnessGating.h"
-#include "engine/LufsMeter.h"
+#include "engine/meters/LevelConversions.h"
+#include "engine/meters/LoudnessGating.h"
+#include "engine/meters/LufsMeter.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>

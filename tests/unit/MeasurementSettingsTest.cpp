@@ -1,8 +1,8 @@
 // Measurement mode, RMS time and custom weighting changed on one instance reach the whole
 // group, cancel learns in progress, and keep learned sections: re-evaluated from their
 // material, or marked for a new measurement when the material no longer fits.
-#include "engine/InstanceRegistry.h"
-#include "engine/KestruneProcessor.h"
+#include "engine/linking/InstanceRegistry.h"
+#include "engine/processor/KestruneProcessor.h"
 #include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Parameter changes folded in by the deferred update, driven by a test clock: undo steps
 // per 500 ms, linked offsets, and the write-back of locked offsets.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 #include "support/StateFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The parameter listener runs on the host's audio thread during automation: there it may
 // neither allocate nor post a message (posting locks the message queue).
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include "support/AllocationCounter.h"
 

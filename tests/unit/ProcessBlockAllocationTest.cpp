@@ -1,6 +1,6 @@
 // Steady-state blocks must not touch the heap: an allocation on the audio thread can
 // block on the allocator's lock and cause a dropout.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 #include "support/ProcessorDriving.h"
 
 #include "support/AllocationCounter.h"

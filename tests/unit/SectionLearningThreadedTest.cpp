@@ -2,7 +2,7 @@
 // thread, with the test thread acting as the message thread that presses the buttons.
 #include "support/ProcessorDriving.h"
 
-#include "engine/InstanceRegistry.h"
+#include "engine/linking/InstanceRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Section operations: which sections they touch, when they push an undo step, and that a
 // reset during a learn keeps the section from coming back learned.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 #include "support/ProcessorDriving.h"
 #include "support/StateFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "engine/SectionTracker.h"
+#include "engine/sections/SectionTracker.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "support/StateFixtures.h"
 
-#include "engine/ParameterIds.h"
+#include "engine/processor/ParameterIds.h"
 #include "persistence/FrameBlobCodec.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "support/StateFixtures.h"
 
-#include "engine/InstanceRegistry.h"
-#include "engine/ParameterIds.h"
+#include "engine/linking/InstanceRegistry.h"
+#include "engine/processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A VOCAL's gain follows its section at once, ramps from the automation point's sample,
 // and only a VOCAL changes the audio.
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include <gtest/gtest.h>
 

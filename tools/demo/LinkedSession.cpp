@@ -5,7 +5,7 @@
 #include "LoudnessReadings.h"
 #include "TestProgramme.h"
 
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "LockstepHost.h"
 
-#include "engine/KestruneProcessor.h"
+#include "engine/processor/KestruneProcessor.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #include "LoudnessReadings.h"
 
-#include "engine/LufsMeter.h"
+#include "engine/meters/LufsMeter.h"
 
 #include <ebur128.h>
 
