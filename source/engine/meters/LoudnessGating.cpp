@@ -27,6 +27,12 @@ double absoluteGateEnergy()
     return gate;
 }
 
+double relativeGateEnergy (double absoluteGatedMean)
+{
+    const double absLufs = energyToLufs (absoluteGatedMean);
+    return std::max (std::pow (10.0, (absLufs - 10.0 + 0.691) / 10.0), absoluteGateEnergy());
+}
+
 GateResult computeRelativeGate (const std::vector<double>& energies, int start, int end)
 {
     const auto range = clipRange (energies, start, end);
@@ -49,8 +55,7 @@ GateResult computeRelativeGate (const std::vector<double>& energies, int start, 
     GateResult gate;
     gate.valid = true;
     gate.absMean = sum / static_cast<double> (count);
-    const double absLufs = energyToLufs (gate.absMean);
-    gate.relGate = std::max (std::pow (10.0, (absLufs - 10.0 + 0.691) / 10.0), absGate);
+    gate.relGate = relativeGateEnergy (gate.absMean);
     return gate;
 }
 

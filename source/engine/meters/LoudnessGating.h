@@ -16,6 +16,9 @@ struct GateResult
 // Energy of the -70 LUFS absolute gate.
 double absoluteGateEnergy();
 
+// Energy a block needs to count, 10 LU below the mean of the blocks above the absolute gate.
+double relativeGateEnergy (double absoluteGatedMean);
+
 // [start, end) is clipped to the vector; an empty range gives an invalid gate.
 GateResult computeRelativeGate (const std::vector<double>& energies, int start, int end);
 

@@ -74,6 +74,7 @@ void LufsMeter::prepare (double newSampleRate, double windowSeconds)
     blockSum = 0.0;
     blockFill = 0;
     blockEnergies.clear();
+    runningGate.clear();
 
     histogramSums.assign (loudnesshistogram::numBins, 0.0);
     histogramCounts.assign (loudnesshistogram::numBins, 0);
@@ -88,6 +89,14 @@ void LufsMeter::prepare (double newSampleRate, double windowSeconds)
     recordedFrames.clear();
 }
 
+void LufsMeter::keepNoBlockList()
+{
+    runningGate.allocate();
+    blockEnergies.clear();
+    blockEnergies.shrink_to_fit();
+    integratedLufs = static_cast<float> (kNoLevelDb);
+}
+
 void LufsMeter::reset()
 {
     sampleCount = 0;
@@ -97,6 +106,7 @@ void LufsMeter::reset()
     blockFill = 0;
     samplesToNextBlock = blockSamples;
     blockEnergies.clear();
+    runningGate.clear();
     integratedLufs = static_cast<float> (kNoLevelDb);
     accumulatingFrame = {};
     recordedFrames.clear();
@@ -252,7 +262,10 @@ void LufsMeter::emitBlock()
 
     // Silent blocks stay in the list (they never pass the gate) so that block
     // indices of two meters fed in step keep pairing up.
-    blockEnergies.push_back (meanEnergy);
+    if (keepsBlockList())
+        blockEnergies.push_back (meanEnergy);
+    else
+        runningGate.add (meanEnergy);
 
     if (meanEnergy > kSilentEnergy && ! histogramSums.empty())
     {
@@ -266,7 +279,8 @@ void LufsMeter::emitBlock()
     }
 
     ++blockCount;
-    integratedLufs = integratedLufsOfRange (blockEnergies, 0, static_cast<int> (blockEnergies.size()));
+    integratedLufs = keepsBlockList() ? integratedLufsOfRange (blockEnergies, 0, static_cast<int> (blockEnergies.size()))
+                                      : runningGate.integratedLufs();
 }
 
 void LufsMeter::closeFrame()

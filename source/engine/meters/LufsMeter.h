@@ -2,6 +2,7 @@
 
 #include "engine/meters/AnalysisFrame.h"
 #include "engine/meters/KBiquad.h"
+#include "engine/meters/RunningLoudnessGate.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -31,9 +32,15 @@ public:
 
     void process (const juce::AudioBuffer<float>& buffer);
 
-    // Room for this many 400 ms blocks, so a meter that runs for hours does not
+    // Room for this many 400 ms blocks, so a learn that runs for hours does not
     // reallocate on the audio thread.
     void reserveBlocks (size_t count) { blockEnergies.reserve (count); }
+
+    // For a meter that runs as long as the instance (not on the audio thread): no block
+    // list is kept, and the integrated loudness comes from running gate sums, so memory
+    // and the cost of a block stay the same however long it runs.
+    void keepNoBlockList();
+    bool keepsBlockList() const noexcept { return ! runningGate.isAllocated(); }
 
     float getWindowLufs() const;
     float getMomentaryLufs() const;
@@ -83,6 +90,7 @@ private:
     int32_t stepSamples = 0;
     int32_t samplesToNextBlock = 0;
     std::vector<double> blockEnergies;
+    RunningLoudnessGate runningGate; // replaces blockEnergies once allocated
     float integratedLufs = -120.0f;
 
     std::vector<double> histogramSums;

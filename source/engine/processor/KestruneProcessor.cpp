@@ -95,10 +95,9 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     }
     audioWeightingGeneration = -1; // the next block re-sends the weighting to every bank
 
-    // Blocks come every 100 ms; the always-running meters get room for three hours.
-    constexpr size_t blocksOfThreeHours = 3 * 60 * 60 * 10;
+    // The always-running meters keep no block list: an instance may run for days.
     mainMeter.prepare (sampleRate, 3.0);
-    mainMeter.reserveBlocks (blocksOfThreeHours);
+    mainMeter.keepNoBlockList();
     mainMeter.framesEnabled = 1;
     mainMeter.recordHistory = false;
 
@@ -106,12 +105,14 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     mainRmsMeter.setRecordHistory (false);
 
     sectionMeter.prepare (sampleRate, 0.4);
-    sectionMeter.reserveBlocks (blocksOfThreeHours);
+    sectionMeter.keepNoBlockList();
     sectionMeter.framesEnabled = 0;
     sectionMeter.recordHistory = false;
     sectionMeter.reset();
     sectionMeterSection = -1;
 
+    // A learn keeps its blocks for the trim; blocks come every 100 ms, room for three hours.
+    constexpr size_t blocksOfThreeHours = 3 * 60 * 60 * 10;
     instLearnMeter.prepare (sampleRate, 0.4);
     instLearnMeter.reserveBlocks (blocksOfThreeHours);
     instLearnMeter.framesEnabled = 0;
