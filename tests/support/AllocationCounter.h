@@ -6,4 +6,6 @@ namespace allocationcounter
 {
     void start();
     long stop();
+    // Heap blocks freed between the last start() and stop().
+    long freesCounted();
 }

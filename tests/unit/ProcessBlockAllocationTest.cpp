@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 
 namespace
 {
@@ -108,5 +112,88 @@ TEST (ProcessBlockAllocationLinked, LinkedPairWithLearnedSectionDoesNotAllocate)
         total += runBoth();
     EXPECT_EQ (total, 0);
     EXPECT_TRUE (vocal.sections[0].frozen.load());
+}
+} // namespace
+
+namespace
+{
+// VOCALs join, leave and change role on the message thread while the INST plays: the INST's
+// audio thread takes each new partner set over without touching the heap, also when a VOCAL
+// it measures for leaves; the sets it replaced are freed by the message thread's poll.
+TEST (ProcessBlockAllocationLinked, PartnersJoiningAndLeavingDoNotTouchTheHeap)
+{
+    constexpr int blockSize = 512;
+    using Vocals = std::vector<std::unique_ptr<KestruneProcessor>>;
+    KestruneProcessor inst;
+    processordriving::setRole (inst, KestruneProcessor::roleInst);
+    processordriving::prepare (inst, 48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (13);
+    long allocations = 0, frees = 0;
+    const auto instBlocks = [&] (int count, bool counted)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int s = 0; s < blockSize; ++s)
+                    buffer.setSample (c, s, random.nextFloat() * 0.5f - 0.25f);
+            if (counted)
+                allocationcounter::start();
+            inst.processBlock (buffer, midi);
+            if (counted)
+            {
+                allocations += allocationcounter::stop();
+                frees += allocationcounter::freesCounted();
+            }
+        }
+    };
+    const auto addVocals = [] (Vocals& vocals, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            vocals.push_back (std::make_unique<KestruneProcessor>());
+            processordriving::setRole (*vocals.back(), KestruneProcessor::roleVocal);
+        }
+    };
+
+    struct Change
+    {
+        const char* name;
+        std::function<void (Vocals&)> apply;
+        size_t banksAfter;
+    };
+    const Change changes[] = {
+        { "a VOCAL joins", [&] (Vocals& v) { addVocals (v, 1); }, 1 },
+        { "it drops its role", [] (Vocals& v) { processordriving::setRole (*v[0], KestruneProcessor::roleNone); }, 0 },
+        { "it takes the VOCAL role again", [] (Vocals& v) { processordriving::setRole (*v[0], KestruneProcessor::roleVocal); }, 1 },
+        { "a project with four more loads", [&] (Vocals& v) { addVocals (v, 4); }, 5 },
+        { "a VOCAL the INST measures for leaves",
+          [&] (Vocals& v)
+          {
+              v[2]->startSectionLearn (3);
+              instBlocks (10, false); // the INST's bank measures for it
+              ASSERT_TRUE (v[2]->linkSlot->instEntries[3].learning.load());
+              v.erase (v.begin() + 2);
+          },
+          4 },
+        { "all leave", [] (Vocals& v) { v.clear(); }, 0 },
+    };
+
+    instBlocks (50, false);
+    Vocals vocals;
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        change.apply (vocals);
+        allocations = frees = 0;
+        instBlocks (20, true);
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (frees, 0);
+        EXPECT_EQ (inst.partnerBanks.inUse().banks.size(), change.banksAfter);
+        EXPECT_EQ (inst.partnerBanks.inUse().slots.size(), change.banksAfter);
+        inst.pollDeferredUpdates();
+    }
 }
 } // namespace

@@ -145,8 +145,8 @@ TEST_P (SectionLearnModesThreaded, LearnsBothSidesAndMatchesTheVocal)
 
     // Only the INST measures for partners, so only it keeps a bank.
     session.host.stopAll();
-    EXPECT_EQ (session.inst->partnerBanks.size(), 1u);
-    EXPECT_TRUE (vocal.partnerBanks.empty());
+    EXPECT_EQ (session.inst->partnerBanks.inUse().banks.size(), 1u);
+    EXPECT_TRUE (vocal.partnerBanks.inUse().banks.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes, SectionLearnModesThreaded,

@@ -1,5 +1,6 @@
 // How a processor holds its partners: the lists the registry hands it on the message
-// thread, the audio thread's copy of them, and the INST's measurement bank per VOCAL.
+// thread, and the partner set (the list again, and the INST's measurement bank per VOCAL)
+// built from them there and handed to the audio thread.
 #include "engine/processor/KestruneProcessor.h"
 
 namespace
@@ -11,16 +12,43 @@ namespace
 }
 
 //==============================================================================
+// Message thread. A new list, or the same list served under another role, is built into a
+// partner set here (a bank per VOCAL when this is the INST) and handed to the audio thread.
 void KestruneProcessor::setLinkedSlots (const SlotList& slots)
 {
+    const auto weighting = getCustomWeightedRmsSettings(); // before partnerLock: one lock at a time
+    const auto generation = customSettingsGeneration.load();
+    const bool serve = getRole() == roleInst;
+
     const std::lock_guard<std::mutex> lock (partnerLock);
-    if (sameSlots (slots, linkedSlots))
+    const bool listChanged = ! sameSlots (slots, linkedSlots);
+    if (! listChanged && serve == banksServeInst)
         return;
 
+    auto next = std::make_unique<PartnerBankSet>();
+    next->slots = slots;
+    next->weightingGeneration = generation;
+    if (serve)
+        for (const auto& slot : slots)
+            next->banks.push_back (hasBankFor (slot) ? nullptr
+                                                     : std::make_unique<PartnerAnalysers> (slot, preparedSampleRate.load(), weighting, generation));
+
     linkedSlots = slots;
-    partnerCount.store ((int32_t) slots.size());
-    connected.store (! slots.empty());
-    linkedSlotsVersion.fetch_add (1);
+    banksServeInst = serve;
+    partnerBanks.publish (std::move (next));
+
+    if (listChanged)
+    {
+        partnerCount.store ((int32_t) slots.size());
+        connected.store (! slots.empty());
+        linkedSlotsVersion.fetch_add (1);
+    }
+}
+
+// Under partnerLock: the audio thread runs a bank for every listed slot of a serving set.
+bool KestruneProcessor::hasBankFor (const std::shared_ptr<LinkSlot>& slot) const
+{
+    return banksServeInst && std::find (linkedSlots.begin(), linkedSlots.end(), slot) != linkedSlots.end();
 }
 
 void KestruneProcessor::setPeerVocalSlots (const SlotList& slots)
@@ -48,22 +76,16 @@ int KestruneProcessor::getPeerVocalCount()
 }
 
 //==============================================================================
-// Audio thread. Costs two atomic loads unless the partner list, the weighting or the role
-// changed; only then does it wait on the locks and allocate or free banks. Only an INST
-// measures for its partners, so only an INST keeps banks.
-void KestruneProcessor::syncPartnerAnalysers (bool isInst)
+// Audio thread. A partner set built on the message thread is taken over by one exchange;
+// only a change of the weighting generation waits on weightingLock.
+void KestruneProcessor::syncPartnerAnalysers()
 {
-    const bool listChanged = (int64_t) linkedSlotsVersion.load() != audioLinkedSlotsVersion;
-    const bool weightingChanged = customSettingsGeneration.load() != audioWeightingGeneration;
-    if (! listChanged && ! weightingChanged && isInst == banksServeInst)
-        return;
+    // New banks built before a weighting change this thread already applied need it too.
+    if (partnerBanks.adoptPublished() && partnerBanks.inUse().weightingGeneration != audioWeightingGeneration)
+        audioWeightingGeneration = -1;
 
-    if (listChanged)
-    {
-        const std::lock_guard<std::mutex> lock (partnerLock);
-        audioLinkedSlots = linkedSlots;
-        audioLinkedSlotsVersion = (int64_t) linkedSlotsVersion.load();
-    }
+    if (customSettingsGeneration.load() == audioWeightingGeneration)
+        return;
 
     CustomWeightedRmsSettings weighting;
     int64_t generation = 0;
@@ -73,50 +95,10 @@ void KestruneProcessor::syncPartnerAnalysers (bool isInst)
         generation = customSettingsGeneration.load();
     }
 
-    if (weightingChanged)
-        for (auto& bank : partnerBanks)
+    for (auto& bank : partnerBanks.inUse().banks)
+        if (bank != nullptr)
             bank->updateWeighting (weighting, generation);
     audioWeightingGeneration = generation;
-
-    banksServeInst = isInst;
-    keepBanksFor (isInst ? audioLinkedSlots : SlotList {}, weighting, generation);
-}
-
-void KestruneProcessor::keepBanksFor (const SlotList& slots, const CustomWeightedRmsSettings& weighting, int64_t generation)
-{
-    const auto isListed = [&slots] (const LinkSlot* slot)
-    {
-        return std::any_of (slots.begin(), slots.end(), [slot] (const auto& s) { return s.get() == slot; });
-    };
-    const auto hasBank = [this] (const LinkSlot* slot)
-    {
-        return std::any_of (partnerBanks.begin(), partnerBanks.end(), [slot] (const auto& b) { return b->slot.get() == slot; });
-    };
-
-    std::vector<std::unique_ptr<PartnerAnalysers>> added, removed;
-    for (const auto& slot : slots)
-        if (! hasBank (slot.get()))
-            added.push_back (std::make_unique<PartnerAnalysers> (slot, preparedSampleRate.load(), weighting, generation));
-
-    {
-        const std::lock_guard<std::mutex> lock (partnerLock);
-        for (auto it = partnerBanks.begin(); it != partnerBanks.end();)
-        {
-            if (isListed ((*it)->slot.get()))
-            {
-                ++it;
-                continue;
-            }
-            removed.push_back (std::move (*it));
-            it = partnerBanks.erase (it);
-        }
-        for (auto& bank : added)
-            partnerBanks.push_back (std::move (bank));
-    }
-
-    // A VOCAL that left the group must not keep showing the INST side as measuring.
-    for (auto& bank : removed)
-        bank->abandonMeasurement();
 }
 
 const LinkSlot* KestruneProcessor::pickPartner (bool isVocal, bool isInst) const
@@ -125,19 +107,21 @@ const LinkSlot* KestruneProcessor::pickPartner (bool isVocal, bool isInst) const
         return nullptr;
 
     const int wanted = isVocal ? roleInst : roleVocal;
-    for (const auto& slot : audioLinkedSlots)
+    const auto& slots = partnerBanks.inUse().slots;
+    for (const auto& slot : slots)
         if (slot->role.load() == wanted)
             return slot.get();
 
-    return isInst && ! audioLinkedSlots.empty() ? audioLinkedSlots.front().get() : nullptr;
+    return isInst && ! slots.empty() ? slots.front().get() : nullptr;
 }
 
 //==============================================================================
 // INST audio thread: every linked VOCAL's learn requests, followed through its counters.
 void KestruneProcessor::serveInstLearnRequests (const juce::AudioBuffer<float>& view)
 {
-    for (auto& bank : partnerBanks)
-        serveBank (*bank, view);
+    for (auto& bank : partnerBanks.inUse().banks)
+        if (bank != nullptr)
+            serveBank (*bank, view);
 }
 
 void KestruneProcessor::serveBank (PartnerAnalysers& bank, const juce::AudioBuffer<float>& view)

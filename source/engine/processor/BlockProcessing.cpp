@@ -47,7 +47,7 @@ void KestruneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     float shortTerm = noValue, momentary = noValue;
     runMainMeters (view, hasRole, shortTerm, momentary);
 
-    syncPartnerAnalysers (isInst);
+    syncPartnerAnalysers();
     const auto* partner = pickPartner (isVocal, isInst);
     if (hasRole)
         runSectionMeter (view, isVocal, isInst, partner);

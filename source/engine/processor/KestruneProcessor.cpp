@@ -90,8 +90,7 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
 
     {
         const std::lock_guard<std::mutex> lock (partnerLock);
-        for (auto& bank : partnerBanks)
-            bank->prepare (sampleRate, weighting, generation);
+        partnerBanks.forEachBank ([&] (PartnerAnalysers& bank) { bank.prepare (sampleRate, weighting, generation); });
     }
     audioWeightingGeneration = -1; // the next block re-sends the weighting to every bank
 

@@ -17,6 +17,7 @@
 #include "engine/linking/LinkSlot.h"
 #include "engine/meters/LufsMeter.h"
 #include "engine/linking/PartnerAnalysers.h"
+#include "engine/linking/PartnerBankExchange.h"
 #include "engine/sections/SectionAutomationSink.h"
 #include "engine/sections/SectionState.h"
 #include "engine/sections/SectionTracker.h"
@@ -284,13 +285,12 @@ public:
     std::mutex sectionLock;
     std::mutex weightingLock;
 
-    SlotList audioLinkedSlots; // the audio thread's copy of linkedSlots
-    bool banksServeInst = false; // partnerBanks were last matched to the list as an INST
-    int64_t audioLinkedSlotsVersion = -1;
+    bool banksServeInst = false; // under partnerLock: the last published partner set has banks
     int64_t audioWeightingGeneration = -1;
     CustomWeightedRmsSettings customWeighting = makeStandardKCustomWeighting(); // under weightingLock
     std::atomic<int64_t> customSettingsGeneration { 1 };                        // written under weightingLock
-    std::vector<std::unique_ptr<PartnerAnalysers>> partnerBanks; // audio thread; re-prepared under partnerLock
+    // The partner list and the INST's banks: built under partnerLock, adopted by the audio thread.
+    PartnerBankExchange partnerBanks;
 
     // Written under partnerLock on prepare; atomic so the audio thread and the editor can read it freely.
     std::atomic<double> preparedSampleRate { 44100.0 };
@@ -319,8 +319,8 @@ private:
     float instGainTarget (bool isInst) const;
 
     // Learning and linking, audio thread.
-    void syncPartnerAnalysers (bool isInst);
-    void keepBanksFor (const SlotList& slots, const CustomWeightedRmsSettings& weighting, int64_t generation);
+    void syncPartnerAnalysers();
+    bool hasBankFor (const std::shared_ptr<LinkSlot>& slot) const;
     const LinkSlot* pickPartner (bool isVocal, bool isInst) const;
     void handOverLearnOnSwitch (int fromSection, int toSection);
     void runVocalLearn (const juce::AudioBuffer<float>& view);

@@ -67,6 +67,7 @@ void KestruneProcessor::requestDeferredUpdate() noexcept
 // 250 ms interval or for the host to stop.
 void KestruneProcessor::pollDeferredUpdates()
 {
+    partnerBanks.freeRetired(); // partner sets the audio thread replaced are freed here
     const bool writeBackWaiting = lockedRevertMask.load() != 0 && ! playing.load();
     if (! deferredUpdatePending.load() && ! writeBackWaiting)
         return;
