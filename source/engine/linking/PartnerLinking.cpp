@@ -81,7 +81,8 @@ int KestruneProcessor::getPeerVocalCount()
 void KestruneProcessor::syncPartnerAnalysers()
 {
     // New banks built before a weighting change this thread already applied need it too.
-    if (partnerBanks.adoptPublished() && partnerBanks.inUse().weightingGeneration != audioWeightingGeneration)
+    if (partnerBanks.adoptPublished() && ! partnerBanks.inUse().banks.empty()
+        && partnerBanks.inUse().weightingGeneration != audioWeightingGeneration)
         audioWeightingGeneration = -1;
 
     if (customSettingsGeneration.load() == audioWeightingGeneration)
