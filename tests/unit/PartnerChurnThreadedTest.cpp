@@ -67,7 +67,8 @@ TEST (PartnerChurnThreaded, VocalsComeAndGoWhileTheInstPlaysAndLearns)
     EXPECT_NEAR (vocal.sections[0].selfLufs.load(), vocal.linkSlot->momentaryLufs.load(), 0.1);
 
     host.stopAll();
-    EXPECT_EQ (inst.partnerBanks.inUse().banks.size(), 1u);
+    ASSERT_EQ (inst.partnerBanks.inUse().banks.size(), 1u);
+    EXPECT_NE (inst.partnerBanks.inUse().banks[0], nullptr);
     EXPECT_EQ (inst.partnerBanks.inUse().slots.size(), 1u);
     EXPECT_EQ (inst.partnerCount.load(), 1);
 }

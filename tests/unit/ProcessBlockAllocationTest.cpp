@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -191,7 +192,8 @@ TEST (ProcessBlockAllocationLinked, PartnersJoiningAndLeavingDoNotTouchTheHeap)
         instBlocks (20, true);
         EXPECT_EQ (allocations, 0);
         EXPECT_EQ (frees, 0);
-        EXPECT_EQ (inst.partnerBanks.inUse().banks.size(), change.banksAfter);
+        const auto& banks = inst.partnerBanks.inUse().banks;
+        EXPECT_EQ ((size_t) std::count_if (banks.begin(), banks.end(), [] (const auto& b) { return b != nullptr; }), change.banksAfter);
         EXPECT_EQ (inst.partnerBanks.inUse().slots.size(), change.banksAfter);
         inst.pollDeferredUpdates();
     }
