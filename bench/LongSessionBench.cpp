@@ -1,5 +1,5 @@
-// A VOCAL instance that has run for hours: the cost of one 100 ms block step at 0 h, 3 h and
-// after 24 h of audio. The always-running meters emit one 400 ms loudness block per step, so
+// A VOCAL instance that has run for hours: the cost of one 100 ms block step at the start,
+// from 8 minutes on (the most: the longest exactly gated lists), at 3 h and after 24 h. The always-running meters emit one 400 ms loudness block per step, so
 // a cost that grew with the session would show here. Run at 8 kHz stereo so that a day of
 // audio is quick to fill; the meters' work per loudness block does not depend on the rate.
 #include "engine/processor/KestruneProcessor.h"
@@ -57,10 +57,10 @@ Session& session()
     return *instance;
 }
 
-void vocalBlockAfterHours (benchmark::State& state)
+void vocalBlockAfterMinutes (benchmark::State& state)
 {
     auto& s = session();
-    s.runUntil ((double) state.range (0));
+    s.runUntil ((double) state.range (0) / 60.0);
 
     for (auto _ : state)
         s.step();
@@ -69,8 +69,6 @@ void vocalBlockAfterHours (benchmark::State& state)
 }
 } // namespace
 
-// In this order: the session only moves forward. The first ten minutes gate a list of blocks
-// exactly, the most a block step costs; 0 h covers its first 100 seconds.
-BENCHMARK (vocalBlockAfterHours)->Arg (0)->Unit (benchmark::kMicrosecond)->Iterations (1000);
-BENCHMARK (vocalBlockAfterHours)->Arg (3)->Arg (24)->Unit (benchmark::kMicrosecond)->Iterations (20000);
+// In this order: the session only moves forward. Each measures 1000 blocks (100 s).
+BENCHMARK (vocalBlockAfterMinutes)->Arg (0)->Arg (8)->Arg (3 * 60)->Arg (24 * 60)->Unit (benchmark::kMicrosecond)->Iterations (1000);
 BENCHMARK_MAIN();

@@ -21,10 +21,14 @@ void RunningLoudnessGate::allocate()
 
 void RunningLoudnessGate::clear() noexcept
 {
+    const bool binsTouched = absCount > 0;
     absSum = 0.0;
     absCount = 0;
     firstBlocks.clear();
     exact = true;
+    if (! binsTouched)
+        return;
+
     std::fill (binSums.begin(), binSums.end(), 0.0);
     std::fill (binCounts.begin(), binCounts.end(), 0);
     std::fill (treeSums.begin(), treeSums.end(), 0.0);
