@@ -104,6 +104,13 @@ namespace
             EXPECT_EQ (w, c.width) << c.standardHeight;
             EXPECT_EQ (h, c.height) << c.standardHeight;
         }
+
+        // A Japanese item is measured in the Japanese face it is drawn in, at the same height rule.
+        const auto japanese = utf8 ("\xe3\x83\x84\xe3\x83\xbc\xe3\x83\xab\xe3\x83\x81\xe3\x83\x83\xe3\x83\x97\xe3\x82\x92\xe8\xa1\xa8\xe7\xa4\xba");
+        int w = 0, h = 0;
+        lf.getIdealPopupMenuItemSize (japanese, false, 0, w, h);
+        EXPECT_EQ (w, (int) std::ceil (makeJapaneseFont (14.0f).getStringWidthFloat (japanese)) + 2 * 16 + 28);
+        EXPECT_EQ (h, 28);
     }
 
     TEST (SettingsMenuLF, HighlightOnlyOnActiveItemsWithADarkTick)
