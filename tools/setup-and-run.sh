@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # On a fresh Debian machine (as root, or a user with sudo): installs every build dependency, builds the Release
-# configuration into build/, installs the Orvalen.vst3 bundle into ~/.vst3 and runs orvalen-demo.
+# configuration into build/, installs the Orvalen.vst3 bundle into ~/.vst3, runs orvalen-demo and
+# paints the UI pieces into build/pictures (orvalen-pictures).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,3 +24,6 @@ cp -R "$bundle" "$installDir/"
 
 echo "== Running orvalen-demo"
 "$build/tools/orvalen-demo" "$installDir/Orvalen.vst3"
+
+echo "== Painting the UI pieces (orvalen-pictures)"
+"$build/tools/orvalen-pictures" "$build/pictures"
