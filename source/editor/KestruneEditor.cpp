@@ -3,6 +3,7 @@
 #include "editor/EditorGeometry.h"
 #include "editor/EditorTexts.h"
 #include "persistence/AppSettings.h"
+#include "ui/Fonts.h"
 
 #include <algorithm>
 

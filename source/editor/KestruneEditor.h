@@ -2,23 +2,8 @@
 
 #include "editor/SectionRowState.h"
 #include "engine/processor/KestruneProcessor.h"
-#include "ui/CallbackComponents.h"
-#include "ui/ChevronNavButton.h"
+#include "editor/KitStandIns.h"
 #include "ui/FlatLookAndFeel.h"
-#include "ui/HoverEditLabel.h"
-#include "ui/IconButton.h"
-#include "ui/LearnHistoryChart.h"
-#include "ui/LookAndFeelVariants.h"
-#include "ui/MeterBars.h"
-#include "ui/OffsetSliderWithTicks.h"
-#include "ui/PrimaryCtaButton.h"
-#include "ui/ProgressButton.h"
-#include "ui/RClickButton.h"
-#include "ui/RailModeButton.h"
-#include "ui/ResizeGrip.h"
-#include "ui/RoleTabButton.h"
-#include "ui/SectionRowButton.h"
-#include "ui/SvgIconButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

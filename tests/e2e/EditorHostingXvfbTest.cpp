@@ -151,11 +151,13 @@ protected:
         return window;
     }
 
-    // The editor's size in pixels for a transform scale.
+    // The editor's size in pixels for a transform scale; the wrapper rounds a fractional size
+    // up to the pixel container of the transformed bounds.
     static void expectScaledSize (const ViewRect& size, double scale)
     {
-        EXPECT_NEAR (widthOf (size), baseWidth * scale, 1.0);
-        EXPECT_NEAR (heightOf (size), baseHeight * scale, 1.0);
+        const double slack = scale == std::floor (scale * 2.0) / 2.0 ? 0.5 : 3.0;
+        EXPECT_NEAR (widthOf (size), baseWidth * scale, slack);
+        EXPECT_NEAR (heightOf (size), baseHeight * scale, slack);
     }
 
     HostRunLoop loop;
