@@ -346,8 +346,10 @@ void KestruneEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 
 int KestruneEditor::currentRole() const
 {
-    if (auto* role = processor.parameters.getRawParameterValue ("role"))
-        return static_cast<int> (role->load());
+    // The parameter itself, not the tree's cached value: that one may not have followed yet
+    // when the role attachment calls back.
+    if (auto* role = processor.parameters.getParameter ("role"))
+        return static_cast<int> (role->convertFrom0to1 (role->getValue()));
 
     return KestruneProcessor::roleNone;
 }
