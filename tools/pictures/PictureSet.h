@@ -36,6 +36,28 @@ namespace pictures
 
     void writeAll (PictureWriter& writer);
 
+    // Paints a component (and its children) at a position of a sheet, at the sheet's scale.
+    inline void paintAt (juce::Graphics& g, juce::Component& component, juce::Point<int> at)
+    {
+        juce::Graphics::ScopedSaveState save (g);
+        g.setOrigin (at);
+        g.reduceClipRegion (component.getLocalBounds());
+        component.paintEntireComponent (g, true);
+    }
+
+    // A component that paints through a function: sheets of states drawn side by side.
+    class PaintedSheet : public juce::Component
+    {
+    public:
+        PaintedSheet (int width, int height, std::function<void (juce::Graphics&)> painter)
+            : paintFunction (std::move (painter)) { setSize (width, height); }
+
+        void paint (juce::Graphics& g) override { paintFunction (g); }
+
+    private:
+        std::function<void (juce::Graphics&)> paintFunction;
+    };
+
     // The two languages a text piece is pictured in, as file-name suffixes.
     struct Language
     {
