@@ -1,0 +1,102 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/learning/LearnChartData.h"
+
+// Draws one learn frame by frame (own and partner levels, gated frames, an optional
+// total-gain curve and target line) and lets the user drag the trim range that
+// decides which frames count. Keeps no model state: the owner feeds it and stores
+// the trim reported through onTrimChanged.
+class LearnHistoryChart : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    struct HeaderLayout
+    {
+        juce::String badgeText;
+        juce::String legendExtra;           // empty, or the total-gain label
+        juce::Rectangle<int> badgeBounds;
+        float legendX = 0.0f;
+    };
+
+    // Pixel geometry of the plot for a given component size.
+    struct Geometry
+    {
+        float plotX = 16.0f, plotWidth = 0.0f, plotTop = 0.0f, plotHeight = 0.0f;
+        float plotRight() const { return plotX + plotWidth; }
+        float plotBottom() const { return plotTop + plotHeight; }
+    };
+
+    LearnHistoryChart();
+
+    std::function<void()> onRangeClicked;
+    std::vector<float> ownDb;
+    std::vector<float> partnerDb;
+    std::vector<bool> gateMask;
+    juce::String message;
+    float seconds = 0.0f;
+    float trimStart = 0.0f;
+    float trimEnd = 1.0f;
+    bool trimEnabled = false;
+    int dragHandle = 0;
+    std::function<void (float start, float end)> onTrimChanged;
+    float displayMin = -30.0f;
+    float displayMax = -6.0f;
+    float gainOverlayDb = 0.0f;
+    bool gainOverlayShown = false;
+    bool instMode = false;
+    float targetLufs = -18.0f;
+    bool targetShown = false;
+    bool badgeHovered = false;
+    juce::String badgeTooltip { "Change the displayed LUFS range" };
+
+    void setData (const LearnChartData&);
+    void setTrimRange (float a, float b, bool enabled);
+    float minimumTrimWidth() const;
+    void clear();
+    void appendPoint (float ownLevelDb, float partnerLevelDb, bool gated);
+    void setSeconds (float);
+    void setDisplayRange (float min, float max);
+    void setGainOverlay (float gainDb, bool shown);
+    void setOnTrimChanged (std::function<void (float, float)>);
+
+    juce::String formatRangeLong() const;
+    juce::String formatRangeShort() const;
+    HeaderLayout layoutHeader() const;
+    int handleAt (float x) const;
+    juce::Rectangle<int> getRangeBadgeBoundsInTopLevel() const;
+
+    Geometry geometry() const;
+    float trimStartX() const;
+    float trimEndX() const;
+    float valueToY (float db) const;
+    float frameToX (size_t index, size_t count) const;
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+
+private:
+    bool isGated (size_t index) const;
+    void updateBadgeHover (bool over);
+
+    std::vector<juce::Point<float>> pointsOf (const std::vector<float>& levels, float offsetDb) const;
+    juce::Path polylineOf (const std::vector<float>& levels, float offsetDb) const;
+    juce::Path trimClip() const;
+    juce::Path excludedClip() const;
+    void paintOwnCurve (juce::Graphics&) const;
+    void paintCurveTwice (juce::Graphics&, const juce::Path&, float thickness, juce::Colour inside, juce::Colour outside) const;
+    void paintGrids (juce::Graphics&) const;
+    void paintMessage (juce::Graphics&) const;
+    void paintFooter (juce::Graphics&) const;
+    void paintHandle (juce::Graphics&, float x, bool dragged) const;
+    void paintHeader (juce::Graphics&, const HeaderLayout&) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LearnHistoryChart)
+};
