@@ -17,6 +17,8 @@ constexpr int titleBandHeight = 46;
 constexpr int footerHeight = 26;
 constexpr int sidebarWidth = 296;
 constexpr int rowPitch = 50;
+
+bool differs (float a, float b) { return ! (a == b); }
 } // namespace
 
 int KestruneEditor::meterAreaWidth() const
@@ -194,7 +196,16 @@ void KestruneEditor::layoutMeterRail (Rect& area)
     const int pw = editorgeometry::partnerBarWidth (static_cast<int> (partnerMeters.size()));
 
     for (auto& partner : partnerMeters)
+    {
+        if (differs (partner->barWidth, (float) pw))
+        {
+            partner->barWidth = (float) pw;
+            partner->repaint();
+        }
+
+        partner->hitMargin = 5;
         items.push_back ({ partner.get(), pw, false, true, 5 });
+    }
 
     int total = 0;
     for (const auto& item : items)

@@ -162,6 +162,10 @@ void KestruneEditor::buildRoleControls()
 // and callbacks are set where each area is built in full.
 void KestruneEditor::buildMeterBars()
 {
+    vocalMeter.style = instMeter.style = 1;
+    vocalMeter.showScale = true;
+    vocalMeter.setCaption ("Vocal");
+    instMeter.setCaption ("Inst");
     addChildComponent (vocalMeter);
     addChildComponent (instMeter);
 }
@@ -533,6 +537,51 @@ void KestruneEditor::timerCallback()
         setSectionCount (processor.numSections.load());
         updateRoleVisibility();
     }
+
+    if (role == KestruneProcessor::roleVocal)
+        refreshVocalMeters();
+}
+
+namespace
+{
+// Floats that differ, NaN included.
+bool differs (float a, float b) { return ! (a == b); }
+} // namespace
+
+// The two own meters follow the processor's display values of the current mode.
+void KestruneEditor::refreshVocalMeters()
+{
+    const auto mode = std::clamp (processor.measMode.load(), 0, 2);
+    const bool rms = mode > 0;
+    const auto display = processor.meterDispMode.load();
+    const auto& p = processor;
+
+    const float level = rms ? p.vocalRmsDb.load() : display == 2 ? p.vocalRunningLufs.load() : display == 1 ? p.vocalMomentaryLufs.load() : p.vocalShortTermLufs.load();
+    const float afterGain = rms ? p.vocalRmsAfterGain.load() : display == 2 ? p.vocalRunningLufsAfterGain.load() : display == 1 ? p.vocalMomentaryAfterGain.load() : p.vocalShortTermAfterGain.load();
+    const float inst = rms ? p.instRmsDb.load() : display == 2 ? p.instRunningLufs.load() : display == 1 ? p.instMomentaryLufs.load() : p.instShortTermLufs.load();
+
+    const float vocalValues[] { level, afterGain, p.vocalPeakLeftDb.load(), p.vocalPeakRightDb.load(), rms ? -120.0f : p.vocalSectionLufs.load() };
+    float* vocalFields[] { &vocalMeter.level, &vocalMeter.levelAfterGain, &vocalMeter.peakLeft, &vocalMeter.peakRight, &vocalMeter.markerLevel };
+    const float instValues[] { inst, p.instPeakLeftDb.load(), p.instPeakRightDb.load(), rms ? -120.0f : p.instSectionLufs.load(), rms ? -120.0f : p.sectionTargetLufs.load() };
+    float* instFields[] { &instMeter.level, &instMeter.peakLeft, &instMeter.peakRight, &instMeter.markerLevel, &instMeter.targetLevel };
+
+    const auto update = [] (juce::Component& bar, const float* values, float* const* fields, size_t count)
+    {
+        bool changed = false;
+
+        for (size_t i = 0; i < count; ++i)
+            if (differs (*fields[i], values[i]))
+            {
+                *fields[i] = values[i];
+                changed = true;
+            }
+
+        if (changed)
+            bar.repaint();
+    };
+
+    update (vocalMeter, vocalValues, vocalFields, 5);
+    update (instMeter, instValues, instFields, 5);
 }
 
 //==============================================================================

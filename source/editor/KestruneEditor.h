@@ -2,8 +2,27 @@
 
 #include "editor/SectionRowState.h"
 #include "engine/processor/KestruneProcessor.h"
-#include "editor/KitStandIns.h"
+#include "ui/ButtonLooks.h"
+#include "ui/CallbackComponents.h"
+#include "ui/ChevronNavButton.h"
 #include "ui/FlatLookAndFeel.h"
+#include "ui/HoverEditLabel.h"
+#include "ui/IconButton.h"
+#include "ui/LearnHistoryChart.h"
+#include "ui/MeterBars.h"
+#include "ui/OffsetSliderLF.h"
+#include "ui/OffsetSliderWithTicks.h"
+#include "ui/PrimaryCtaButton.h"
+#include "ui/ProgressButton.h"
+#include "ui/RClickButton.h"
+#include "ui/RailModeButton.h"
+#include "ui/ResizeGrip.h"
+#include "ui/RoleTabButton.h"
+#include "ui/SectionRowButton.h"
+#include "ui/SettingsMenuLF.h"
+#include "ui/SquareCallOutBoxLF.h"
+#include "ui/SvgIconButton.h"
+#include "ui/TabLooks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -93,6 +112,7 @@ private:
     void placeInstLufsValue (bool instLearning);
     void placeValueAndUnit (juce::Rectangle<int> valueArea, juce::Component& value, juce::Component& unit);
 
+    void refreshVocalMeters();
     void applyEditorTransform();
     int currentRole() const;
     bool isShownSectionLearning() const;

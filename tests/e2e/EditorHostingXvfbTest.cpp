@@ -190,6 +190,13 @@ struct RoleAndZoom
     double shownZoom;
 };
 
+std::string roleAndZoomName (const ::testing::TestParamInfo<RoleAndZoom>& info)
+{
+    const char* roles[] { "None", "Inst", "Vocal" };
+    return std::string (roles[(int) (info.param.roleValue * 2.0)]) + "StoredZoom"
+           + std::to_string ((int) std::lround (info.param.storedZoom * 100.0));
+}
+
 class EditorSizePerRoleAndZoom : public EditorHosting, public ::testing::WithParamInterface<RoleAndZoom>
 {
 };
@@ -213,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P (RolesAndZooms, EditorSizePerRoleAndZoom,
                                              RoleAndZoom { 0.0, 0.5, 0.5 }, RoleAndZoom { 0.5, 0.5, 0.5 }, RoleAndZoom { 1.0, 0.5, 0.5 },
                                              RoleAndZoom { 0.0, 2.0, 2.0 }, RoleAndZoom { 0.5, 2.0, 2.0 }, RoleAndZoom { 1.0, 2.0, 2.0 },
                                              // out of range in the file: clamped on reading
-                                             RoleAndZoom { 1.0, 0.3, 0.5 }, RoleAndZoom { 1.0, 3.0, 2.0 }));
+                                             RoleAndZoom { 1.0, 0.3, 0.5 }, RoleAndZoom { 1.0, 3.0, 2.0 }),
+                          roleAndZoomName);
 
 TEST_F (EditorHosting, HostContentScaleMultipliesTheUserZoom)
 {
