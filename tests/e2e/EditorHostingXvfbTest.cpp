@@ -17,6 +17,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -181,6 +182,29 @@ TEST_F (EditorHosting, OpensInTheHostWindowWithTheHostsRunLoop)
 
     editor.reset();
     EXPECT_EQ (loop.eventHandlerCount(), 0u) << "nothing stays registered after the view is released";
+}
+
+// The editor's timer runs on the host's loop: with audio playing the VOCAL meters move on
+// screen, without it the picture stays.
+TEST_F (EditorHosting, MetersRepaintLiveWhileAudioPlays)
+{
+    auto vocal = makeInstance();
+    setRole (*vocal, 1.0);
+    auto editor = open (*vocal);
+    loop.runFor (300ms);
+
+    // The VOCAL meter with its scale, in window pixels at zoom 1.
+    const auto meterArea = [&editor] { return editor->window().capture (835, 112, 98, 466); };
+    const auto quiet = meterArea();
+    ASSERT_FALSE (quiet.empty());
+    EXPECT_GT (std::set<std::uint32_t> (quiet.begin(), quiet.end()).size(), 2u) << "the editor is painted into the host window";
+    loop.runFor (300ms);
+    EXPECT_EQ (meterArea(), quiet) << "nothing moves without audio";
+
+    AudioThread audio (*vocal, 1.0);
+    loop.runFor (800ms);
+    EXPECT_NE (meterArea(), quiet) << "the meters follow the audio while it plays";
+    audio.stop();
 }
 
 struct RoleAndZoom
