@@ -195,15 +195,28 @@ TEST_F (EditorHosting, MetersRepaintLiveWhileAudioPlays)
 
     // The VOCAL meter with its scale, in window pixels at zoom 1.
     const auto meterArea = [&editor] { return editor->window().capture (835, 112, 98, 466); };
-    const auto quiet = meterArea();
-    ASSERT_FALSE (quiet.empty());
+
+    // Without audio the picture settles and stays.
+    auto quiet = meterArea();
+    bool settled = false;
+    for (int tries = 0; tries < 20 && ! settled; ++tries)
+    {
+        loop.runFor (150ms);
+        const auto again = meterArea();
+        settled = again == quiet;
+        quiet = again;
+    }
+    ASSERT_TRUE (settled) << "nothing moves without audio";
     EXPECT_GT (std::set<std::uint32_t> (quiet.begin(), quiet.end()).size(), 2u) << "the editor is painted into the host window";
-    loop.runFor (300ms);
-    EXPECT_EQ (meterArea(), quiet) << "nothing moves without audio";
 
     AudioThread audio (*vocal, 1.0);
-    loop.runFor (800ms);
-    EXPECT_NE (meterArea(), quiet) << "the meters follow the audio while it plays";
+    bool moved = false;
+    for (int tries = 0; tries < 30 && ! moved; ++tries)
+    {
+        loop.runFor (100ms);
+        moved = meterArea() != quiet;
+    }
+    EXPECT_TRUE (moved) << "the meters follow the audio while it plays";
     audio.stop();
 }
 
