@@ -56,19 +56,21 @@ void SettingsMenuLF::getIdealPopupMenuItemSize (const juce::String& text, bool i
         return;
     }
 
-    auto font = getPopupMenuFont();
+    const auto menuFont = getPopupMenuFont();
+    auto shrink = 1.0f;
     int itemHeight = standardMenuItemHeight;
 
     if (standardMenuItemHeight < 1)
-    {
-        itemHeight = juce::roundToInt (1.3f * font.getHeight());
-    }
-    else if (font.getHeight() > (float) standardMenuItemHeight / 1.3f)
-    {
-        font = font.withHeight ((float) standardMenuItemHeight / 1.3f);
-    }
+        itemHeight = juce::roundToInt (1.3f * menuFont.getHeight());
+    else if (menuFont.getHeight() > (float) standardMenuItemHeight / 1.3f)
+        shrink = (float) standardMenuItemHeight / 1.3f / menuFont.getHeight();
 
-    idealWidth = (int) std::ceil (font.getStringWidthFloat (text)) + 2 * itemHeight + 28;
+    // The text is measured in the face it is drawn in: the menu font has no Japanese glyphs
+    // and would measure their missing-glyph boxes instead.
+    const auto textFont = itemFont (text);
+    const auto measured = textFont.withHeight (textFont.getHeight() * shrink);
+
+    idealWidth = (int) std::ceil (measured.getStringWidthFloat (text)) + 2 * itemHeight + 28;
     idealHeight = juce::jmax (itemHeight, 28);
 }
 

@@ -109,3 +109,33 @@ namespace
         EXPECT_EQ (formatShortNumber (-std::numeric_limits<float>::infinity()), dash);
     }
 }
+
+#include "ui/MeterPainters.h"
+#include "uisupport/GlyphCheck.h"
+
+namespace
+{
+    TEST (FontMakers, KnownGapsAreFoundAndTheKitsTextsHaveTheirGlyphs)
+    {
+        const auto dot = utf8 ("\xe2\x97\x8f");                          // "●"
+        const auto parentheses = utf8 ("\xef\xbc\x88\xef\xbc\x89");     // "（）"
+
+        // The gaps of the supplied faces: the check must see them.
+        EXPECT_EQ (uitest::missingGlyphs (makeSansFont (12.0f), dot), dot);
+        EXPECT_EQ (uitest::missingGlyphs (makeWideSansFont (12.0f), dot), dot);
+        EXPECT_EQ (uitest::missingGlyphs (makeMonoFont (12.0f), parentheses), parentheses);
+
+        const auto japanese = utf8 ("\xe3\x83\x9e\xe3\x83\x8b\xe3\x83\xa5\xe3\x82\xa2\xe3\x83\xab\xef\xbc\x88\xe6\xba\x96\xe5\x82\x99\xe4\xb8\xad\xef\xbc\x89 \xe2\x97\x8f \xe2\x80\xa6");
+        const struct { const char* what; juce::Font font; juce::String text; } cases[] {
+            { "Japanese text through makeFontForText", makeFontForText (japanese, 12.0f), japanese },
+            { "Japanese bold", makeJapaneseBoldFont (15.0f), japanese },
+            { "sans punctuation", makeSansFont (12.0f), utf8 ("\xe2\x80\x94 \xc2\xb7 \xe2\x80\xa6 \xe2\x80\xb9 \xe2\x80\xba RANGE -36..0") },
+            { "wide sans", makeWideSansFont (12.0f), utf8 ("Language \xe2\x80\x94 Show tooltips (not available)") },
+            { "meter texts", makeMonoFont (11.5f), " LUFS Skip I -16.0 " + meterValueText (-120.0f) + meterValueText (-23.4f) },
+            { "mono bold", makeMonoFont (15.0f, juce::Font::bold), utf8 ("A / B COPY MATCH TO INST \xe2\x80\x94 \xc2\xb7 \xe2\x80\xa6") },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (uitest::missingGlyphs (c.font, c.text), juce::String()) << c.what;
+    }
+}

@@ -1,0 +1,78 @@
+// Needs an X display: runs under xvfb-run (CTest label "xvfb").
+#include "ui/FlatLookAndFeel.h"
+#include "ui/SettingsMenuLF.h"
+
+#include "uisupport/DesktopDisplay.h"
+#include "uisupport/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+    int desktopWindows() { return juce::Desktop::getInstance().getNumComponents(); }
+
+    class MenuAndTooltipOnADisplay : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "run under xvfb-run -a"; }
+    };
+
+    TEST_F (MenuAndTooltipOnADisplay, MenuOpensInItsLookAndIsDismissedWithResultZero)
+    {
+        SettingsMenuLF lf;
+        juce::Component anchor;
+        anchor.setBounds (100, 100, 80, 24);
+        anchor.addToDesktop (0);
+        anchor.setVisible (true);
+        const auto windowsBefore = desktopWindows();
+
+        juce::PopupMenu menu;
+        menu.setLookAndFeel (&lf);
+        menu.addSectionHeader ("Language");
+        menu.addItem (1, "English", true, true);
+        menu.addItem (2, juce::String (juce::CharPointer_UTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e")));
+
+        std::optional<int> result;
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor),
+                            [&result] (int chosen) { result = chosen; });
+        uitest::pumpMessages();
+
+        ASSERT_EQ (desktopWindows(), windowsBefore + 1);
+        auto* window = juce::Desktop::getInstance().getComponent (desktopWindows() - 1);
+        EXPECT_EQ (&window->getLookAndFeel(), &lf);
+
+        // The menu is at least as wide as its widest ideal item plus the borders.
+        int idealWidth = 0, idealHeight = 0;
+        lf.getIdealPopupMenuItemSize ("English", false, 0, idealWidth, idealHeight);
+        EXPECT_GE (window->getWidth(), idealWidth);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        uitest::pumpMessages();
+        ASSERT_TRUE (result.has_value());
+        EXPECT_EQ (*result, 0);
+        EXPECT_EQ (desktopWindows(), windowsBefore);
+    }
+
+    TEST_F (MenuAndTooltipOnADisplay, TooltipWindowTakesItsBoundsFromTheLook)
+    {
+        FlatLookAndFeel lf;
+        lf.japaneseTooltips = false;
+        juce::TooltipWindow tooltip (nullptr, 0);
+        tooltip.setLookAndFeel (&lf);
+
+        const juce::Point<int> pointer (200, 150);
+        const juce::String tip ("Offset of this section relative to the INST.");
+        tooltip.displayTip (pointer, tip);
+        uitest::pumpMessages();
+
+        const auto area = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (pointer)->userArea;
+        EXPECT_TRUE (tooltip.isOnDesktop());
+        EXPECT_EQ (tooltip.getBounds(), lf.getTooltipBounds (tip, pointer, area));
+
+        tooltip.hideTip();
+        uitest::pumpMessages();
+        tooltip.setLookAndFeel (nullptr);
+    }
+}

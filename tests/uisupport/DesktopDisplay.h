@@ -1,0 +1,12 @@
+#pragma once
+
+// For tests that put windows on a virtual X display (xvfb-run): makes the bare server look
+// like a desktop session before the first window is created. A window manager interns the
+// WM_* and _NET_WM_* atoms the framework only looks up; without them creating a window fails
+// with BadAtom, and a plug-in build of the framework installs no X error handler, so the
+// process would exit. Like a host, this also installs an error handler that reports and goes on.
+namespace uitest
+{
+    // Safe to call more than once; false when no display could be opened.
+    bool prepareDesktopDisplay();
+}
