@@ -182,7 +182,8 @@ void LearnHistoryChart::paintGrids (juce::Graphics& g) const
 
     if (! ownDb.empty() && seconds > 0.05f)
     {
-        const int lines = (int) std::floor (seconds / 5.0f);
+        // Bounded so that a corrupt learn length cannot stall the paint (20000 lines is 27 hours).
+        const int lines = (int) juce::jmin (std::floor (seconds / 5.0f), 20000.0f);
         for (int k = 1; k <= lines; ++k)
         {
             const float x = geo.plotX + geo.plotWidth * juce::jlimit (0.0f, 1.0f, 5.0f * (float) k / seconds);
