@@ -3,12 +3,11 @@
 // the editor's look-and-feels (run under AddressSanitizer in CI).
 
 #include "editor/KestruneEditor.h"
+#include "uisupport/DesktopDisplay.h"
 #include "uisupport/MessagePump.h"
 #include "uisupport/ScopedTempHome.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <memory>
 
@@ -16,20 +15,6 @@ namespace
 {
 const uitest::ScopedTempHome home;
 
-// A plug-in build of the framework installs no X error handler, and Xlib's default one ends
-// the process on the first error; a host installs its own. The framework asks a display
-// without a window manager for properties it lacks, which a host ignores.
-struct HostXErrorHandler
-{
-    HostXErrorHandler()
-    {
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
-            if (auto* setHandler = reinterpret_cast<void* (*) (int (*) (void*, void*))> (dlsym (x11, "XSetErrorHandler")))
-                setHandler ([] (void*, void*) { return 0; });
-    }
-};
-
-const HostXErrorHandler xErrorHandler;
 
 struct PaintedContent : juce::Component
 {
@@ -42,6 +27,7 @@ class EditorOnScreen : public ::testing::Test
 protected:
     void openOnDesktop()
     {
+        ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run under xvfb-run -a";
         editor = std::make_unique<KestruneEditor> (processor);
         editor->addToDesktop (0);
         editor->setVisible (true);
@@ -54,7 +40,7 @@ protected:
 
 TEST_F (EditorOnScreen, ClosingWithAnOpenCallOutDismissesIt)
 {
-    openOnDesktop();
+    ASSERT_NO_FATAL_FAILURE (openOnDesktop());
     editor->showCallOut (std::make_unique<PaintedContent>(), { 400, 300, 20, 20 });
     juce::Component::SafePointer<juce::Component> callOut (editor->getOpenCallOut());
     ASSERT_NE (callOut.getComponent(), nullptr);
@@ -78,7 +64,7 @@ TEST_F (EditorOnScreen, ClosingWithAnOpenCallOutDismissesIt)
 
 TEST_F (EditorOnScreen, ASecondCallOutReplacesTheFirst)
 {
-    openOnDesktop();
+    ASSERT_NO_FATAL_FAILURE (openOnDesktop());
     editor->showCallOut (std::make_unique<PaintedContent>(), { 400, 300, 20, 20 });
     juce::Component::SafePointer<juce::Component> firstBox (editor->getOpenCallOut());
 
@@ -95,7 +81,7 @@ TEST_F (EditorOnScreen, ASecondCallOutReplacesTheFirst)
 
 TEST_F (EditorOnScreen, ClosingOneOfTwoEditorsResetsTheDefaultLookAndFeelOnly)
 {
-    openOnDesktop();
+    ASSERT_NO_FATAL_FAILURE (openOnDesktop());
     KestruneProcessor otherProcessor;
     auto other = std::make_unique<KestruneEditor> (otherProcessor);
     auto& otherLook = other->getLookAndFeel();
