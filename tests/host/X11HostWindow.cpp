@@ -122,6 +122,8 @@ X11HostWindow::Size X11HostWindow::size() const
 
 std::vector<std::uint32_t> X11HostWindow::capture (int x, int y, int width, int height) const
 {
+    // Only what is visible can be read back: on top of any other window first.
+    XRaiseWindow (display->connection, window);
     XSync (display->connection, False);
     auto* image = XGetImage (display->connection, window, x, y, static_cast<unsigned> (width),
                              static_cast<unsigned> (height), AllPlanes, ZPixmap);
