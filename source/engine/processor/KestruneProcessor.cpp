@@ -1,5 +1,6 @@
 #include "engine/processor/KestruneProcessor.h"
 
+#include "editor/KestruneEditor.h"
 #include "engine/linking/InstanceRegistry.h"
 #include "engine/processor/ParameterIds.h"
 #include "engine/processor/ParameterLayout.h"
@@ -147,7 +148,7 @@ bool KestruneProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* KestruneProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KestruneEditor (*this);
 }
 
 bool KestruneProcessor::hasEditor() const { return true; }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "host/HostObject.h"
+#include "host/HostRunLoop.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <functional>
+
+namespace vst3host
+{
+
+// The frame a Linux host gives a plug-in view: it answers the view's resize requests and
+// offers the host's run loop (`Steinberg::Linux::IRunLoop`) on the same object. The host owns
+// it and keeps it until the view is released; the plug-in's references never free it.
+class PlugFrame : public LentObject<Steinberg::IPlugFrame, Steinberg::Linux::IRunLoop>
+{
+public:
+    // Resizes the host window to `newSize` and calls the view's onSize, in the same call.
+    using ResizeHandler = std::function<Steinberg::tresult (Steinberg::IPlugView*, Steinberg::ViewRect&)>;
+
+    PlugFrame (HostRunLoop& loop, ResizeHandler onResizeRequest);
+    ~PlugFrame();
+    PlugFrame (const PlugFrame&) = delete;
+    PlugFrame& operator= (const PlugFrame&) = delete;
+
+    Steinberg::tresult PLUGIN_API resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
+
+    Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler* handler,
+                                                        Steinberg::Linux::FileDescriptor fd) override;
+    Steinberg::tresult PLUGIN_API unregisterEventHandler (Steinberg::Linux::IEventHandler* handler) override;
+    Steinberg::tresult PLUGIN_API registerTimer (Steinberg::Linux::ITimerHandler* handler,
+                                                 Steinberg::Linux::TimerInterval milliseconds) override;
+    Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override;
+
+    int resizeRequestCount() const { return resizeRequests; }
+
+private:
+    HostRunLoop& loop;
+    ResizeHandler resizeHandler;
+    int resizeRequests = 0;
+};
+
+} // namespace vst3host
