@@ -155,7 +155,10 @@ bool AppSettings::modify (const Change& change)
     if (! crossProcess.isLocked())
         return false;
 
-    props.reload();
+    // A file that no longer parses may hold presets the user can still rescue by hand:
+    // it is kept beside the new one, and nothing is written unless that succeeded.
+    if (! props.reload() && ! keepDamagedFile())
+        return false;
 
     if (! change (props))
     {
@@ -166,6 +169,12 @@ bool AppSettings::modify (const Change& change)
     const auto saved = props.saveIfNeeded();
     rememberDiskState();
     return saved;
+}
+
+bool AppSettings::keepDamagedFile()
+{
+    const auto backup = settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged").getNonexistentSibling (false);
+    return settingsFile.copyFileTo (backup);
 }
 
 bool AppSettings::setValues (std::initializer_list<std::pair<const char*, juce::var>> values)

@@ -151,7 +151,13 @@ void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool i
     const double rate = getSampleRate();
     instGainLearnState = instLearnRunning.load();
 
-    const auto step = smoothGainStep (instGainDb, instGainTarget (isInst), false,
+    // The match gain and "instOffset" come from one set-up, or the gain holds.
+    const auto token = stateRewrites.beginRead();
+    float target = instGainTarget (isInst);
+    if (! stateRewrites.readWasClean (token))
+        target = instGainDb;
+
+    const auto step = smoothGainStep (instGainDb, target, false,
                                       (float) blockDuration (numSamples, rate));
     instGainDb = step.value;
     instGainRamp.apply (view, numSamples, rate, step.value, step.jumped, 0);
@@ -236,6 +242,10 @@ float KestruneProcessor::computeVocalGainTarget (int section, bool isVocal)
     if (! isVocal)
         return 0.0f;
 
+    // A restore, undo, redo or A/B switch that overlaps these reads may have given them
+    // an old level with a new offset: the gain then holds for this block.
+    const auto token = stateRewrites.beginRead();
+
     for (int i = 0; i < numSectionSlots; ++i)
     {
         auto& record = sections[(size_t) i];
@@ -243,7 +253,8 @@ float KestruneProcessor::computeVocalGainTarget (int section, bool isVocal)
             record.gainDb.store (sectionGainRule (record, getEffectiveSectionOffsetDb (i)));
     }
 
-    return getAppliedSectionGainDb (section);
+    const float target = getAppliedSectionGainDb (section);
+    return stateRewrites.readWasClean (token) ? target : vocalGainDb;
 }
 
 int KestruneProcessor::findSectionEventSample (int section) const
