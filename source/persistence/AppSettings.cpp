@@ -157,7 +157,8 @@ bool AppSettings::modify (const Change& change)
 
     // A file that no longer parses may hold presets the user can still rescue by hand:
     // it is kept beside the new one, and nothing is written unless that succeeded.
-    if (! props.reload() && ! keepDamagedFile())
+    const bool damaged = ! props.reload();
+    if (damaged && ! keepDamagedFile())
         return false;
 
     if (! change (props))
@@ -166,7 +167,8 @@ bool AppSettings::modify (const Change& change)
         return false;
     }
 
-    const auto saved = props.saveIfNeeded();
+    // A damaged file is replaced even when the change matches what memory already held.
+    const auto saved = damaged ? props.save() : props.saveIfNeeded();
     rememberDiskState();
     return saved;
 }
