@@ -16,30 +16,17 @@ namespace
                 return false;
         return true;
     }
-
-    bool needsRemeasure (const SectionState& record, int measMode, int64_t generation)
-    {
-        if (! record.frozen.load())
-            return false;
-        if (measMode == 1)
-            return lacks (record.selfFrames) || lacks (record.partnerFrames);
-        if (measMode == 2)
-            return lacks (record.customSelfFrames) || lacks (record.customPartnerFrames)
-                || ! allOfGeneration (record.customSelfFrames, generation)
-                || ! allOfGeneration (record.customPartnerFrames, generation);
-        return false;
-    }
 }
 
-void markForRemeasure (SectionState& record, int measMode, int64_t customGeneration)
+bool needsRemeasureIn (const SectionState& record, int measMode, int64_t customGeneration)
 {
-    const bool remeasure = needsRemeasure (record, measMode, customGeneration);
-    record.needsRemeasure.store (remeasure);
-
-    if (remeasure && measMode == 2)
-    {
-        record.selfLufs.store (-120.0f);
-        record.partnerLufs.store (-120.0f);
-        record.gainDb.store (0.0f);
-    }
+    if (! record.frozen.load())
+        return false;
+    if (measMode == 1)
+        return lacks (record.selfFrames) || lacks (record.partnerFrames);
+    if (measMode == 2)
+        return lacks (record.customSelfFrames) || lacks (record.customPartnerFrames)
+            || ! allOfGeneration (record.customSelfFrames, customGeneration)
+            || ! allOfGeneration (record.customPartnerFrames, customGeneration);
+    return false;
 }

@@ -277,5 +277,5 @@ void readStateSnapshotTree (const SnapshotTreeDefaults& defaults, const juce::Va
     // The slot's own mode and generation decide, as they do for the live sections.
     const int64_t generation = snapshot.customSettingsGeneration != 0 ? snapshot.customSettingsGeneration : 1;
     for (auto& section : snapshot.sections)
-        markForRemeasure (section, juce::jlimit (0, 2, (int) snapshot.measMode), generation);
+        section.needsRemeasure.store (needsRemeasureIn (section, juce::jlimit (0, 2, (int) snapshot.measMode), generation));
 }

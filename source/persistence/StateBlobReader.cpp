@@ -146,12 +146,23 @@ namespace
         }
     }
 
-    // Sections whose material cannot be evaluated in the restored mode are flagged.
+    // Sections whose material cannot be evaluated in the restored mode are flagged;
+    // in custom mode their levels would be of another weighting, so they go.
     void markSectionsToRemeasure (KestruneProcessor& p, RestoredMeasurement measurement)
     {
         const std::lock_guard<std::mutex> lock (p.sectionLock);
         for (auto& record : p.sections)
-            markForRemeasure (record, measurement.mode, measurement.generation);
+        {
+            const bool remeasure = needsRemeasureIn (record, measurement.mode, measurement.generation);
+            record.needsRemeasure.store (remeasure);
+
+            if (remeasure && measurement.mode == 2)
+            {
+                record.selfLufs.store (-120.0f);
+                record.partnerLufs.store (-120.0f);
+                record.gainDb.store (0.0f);
+            }
+        }
     }
 
     void restoreInstResult (KestruneProcessor& p, const juce::ValueTree& applied)
