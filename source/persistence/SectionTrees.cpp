@@ -2,7 +2,7 @@
 
 #include "CustomWeightingTree.h"
 #include "FrameBlobCodec.h"
-#include "RemeasureMarking.h"
+#include "RemeasureRule.h"
 #include "StoredTreeValues.h"
 
 namespace

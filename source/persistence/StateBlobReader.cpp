@@ -6,7 +6,7 @@
 #include "engine/processor/OwnParameterWrite.h"
 #include "CustomWeightingTree.h"
 #include "FrameBlobCodec.h"
-#include "RemeasureMarking.h"
+#include "RemeasureRule.h"
 #include "SectionTrees.h"
 #include "StateBlobValidation.h"
 #include "StoredTreeValues.h"

@@ -1,4 +1,4 @@
-#include "RemeasureMarking.h"
+#include "RemeasureRule.h"
 
 namespace
 {
