@@ -110,6 +110,33 @@ const AbCase abCases[] = {
       1.0f, 0, 2.0f, 4 },
     { "copy to the other slot, then undo: the copy stays, nothing live changes", [] (KestruneProcessor& p) { twoSetUps (p); p.copyToOtherAbSlot(); p.undo(); },
       1.0f, 0, 1.0f, 4 },
+    { "undo past a copy and redo all of it: the copy is back",
+      [] (KestruneProcessor& p)
+      {
+          twoSetUps (p);
+          p.switchAbSlot (1);
+          editOffsetA (p, 5.0f);
+          p.copyToOtherAbSlot();
+          editOffsetA (p, 7.0f);
+          for (int i = 0; i < 4; ++i) p.undo();
+          for (int i = 0; i < 4; ++i) p.redo();
+      },
+      7.0f, 1, 5.0f, 8 },
+    { "undo and redo after a load: the loaded stored slot is back",
+      [] (KestruneProcessor& p)
+      {
+          KestruneProcessor project; // B current at 8 dB, A stored at 4 dB
+          editOffsetA (project, 4.0f);
+          project.switchAbSlot (1);
+          editOffsetA (project, 8.0f);
+
+          twoSetUps (p);
+          editOffsetA (p, 3.0f); // the newest step belongs to A, the loaded project's stored slot
+          loadState (p, saveState (project));
+          p.undo();
+          p.redo();
+      },
+      8.0f, 1, 4.0f, 5 },
 };
 
 class AbSlots : public ::testing::TestWithParam<AbCase>
