@@ -109,6 +109,26 @@ Blob zeroGainProject (const ZeroGainSetUp& setUp)
     return saveState (p);
 }
 
+// An INST whose match gain (target - measured) and "instOffset" cancel out: -18 - -23 - 5
+// and -14 - -10 + 4. Mixed, they give up to +13 dB.
+struct ZeroGainInst
+{
+    float targetLufs, measuredLufs, instOffset;
+};
+
+Blob zeroGainInstProject (const ZeroGainInst& setUp)
+{
+    KestruneProcessor p;
+    setParameter (p, "role", (float) KestruneProcessor::roleInst);
+    setParameter (p, "targetLufs", setUp.targetLufs);
+    setParameter (p, "instOffset", setUp.instOffset);
+    p.instFrozen = true;
+    p.instMeasuredLufs = setUp.measuredLufs;
+    p.instMatchGain = setUp.targetLufs - setUp.measuredLufs;
+    p.instTargetUiOpen = true;
+    return saveState (p);
+}
+
 StateSnapshot snapshotOf (const Blob& blob)
 {
     KestruneProcessor p;
@@ -116,14 +136,17 @@ StateSnapshot snapshotOf (const Blob& blob)
     return p.captureSnapshot();
 }
 
-// One VOCAL, linked to an INST, plays on its own audio thread.
+// One VOCAL, linked to an INST, plays on its own audio thread (or the INST does, given
+// INST projects).
 struct PlayingVocal
 {
-    PlayingVocal()
+    PlayingVocal() : PlayingVocal (zeroGainProject (setUps[0]), zeroGainProject (setUps[1])) {}
+
+    PlayingVocal (const Blob& first, const Blob& second) : projects { first, second }
     {
         setRole (inst, KestruneProcessor::roleInst);
         loadState (vocal, projects[0]);
-        setRole (vocal, KestruneProcessor::roleVocal);
+        setRole (vocal, vocal.getRole());
         prepare (vocal, 48000.0, blockSize);
     }
 
@@ -158,7 +181,7 @@ struct PlayingVocal
 
     static constexpr int blockSize = 32;
     static constexpr float input = 0.25f;
-    const Blob projects[2] = { zeroGainProject (setUps[0]), zeroGainProject (setUps[1]) };
+    const Blob projects[2];
     KestruneProcessor inst, vocal;
     std::thread audioThread;
     std::atomic<bool> stop { false };
@@ -206,6 +229,19 @@ TEST_P (StateChangeWhilePlayingThreaded, SectionGainNeverBursts)
 
     EXPECT_LT (loudestDb, 0.05f);
     EXPECT_GT (s.blocks.load(), 1500);
+}
+
+TEST (InstStateChangeWhilePlayingThreaded, MatchGainNeverBursts)
+{
+    PlayingVocal s (zeroGainInstProject ({ -18.0f, -23.0f, -5.0f }), zeroGainInstProject ({ -14.0f, -10.0f, 4.0f }));
+    ASSERT_EQ (s.vocal.getRole(), KestruneProcessor::roleInst);
+
+    s.startPlaying();
+    for (int round = 1; round <= 1500; ++round)
+        loadState (s.vocal, s.projects[round % 2]);
+    const float loudestDb = s.stopPlaying();
+
+    EXPECT_LT (loudestDb, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, StateChangeWhilePlayingThreaded, ::testing::ValuesIn (playingCases),

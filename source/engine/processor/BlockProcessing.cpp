@@ -38,11 +38,8 @@ void KestruneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     debounceSectionSwitch (section, numSamples, isVocal);
 
     if (isInst)
-    {
         runInstLearn (view); // before any gain: the learn measures the programme as it arrives
-        updateInstMatchGain();
-    }
-    runInstGainStage (view, isInst);
+    runInstGainStage (view, isInst); // updates the match gain first
 
     float shortTerm = noValue, momentary = noValue;
     runMainMeters (view, hasRole, shortTerm, momentary);
@@ -144,6 +141,12 @@ float KestruneProcessor::instGainTarget (bool isInst) const
 // Starting or stopping a learn moves the target like any other change: by the 3 ms ramp.
 void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool isInst)
 {
+    // The measured loudness, the target and "instOffset" come from one set-up, or the
+    // gain holds for this block.
+    const auto token = stateRewrites.beginRead();
+    if (isInst)
+        updateInstMatchGain();
+
     const int numSamples = view.getNumSamples();
     if (numSamples <= 0)
         return;
@@ -151,8 +154,6 @@ void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool i
     const double rate = getSampleRate();
     instGainLearnState = instLearnRunning.load();
 
-    // The match gain and "instOffset" come from one set-up, or the gain holds.
-    const auto token = stateRewrites.beginRead();
     float target = instGainTarget (isInst);
     if (! stateRewrites.readWasClean (token))
         target = instGainDb;
