@@ -173,10 +173,17 @@ bool AppSettings::modify (const Change& change)
     return saved;
 }
 
+// An earlier backup is never overwritten; the same damage is not copied twice.
 bool AppSettings::keepDamagedFile()
 {
-    const auto backup = settingsFile.getSiblingFile (settingsFile.getFileName() + ".damaged").getNonexistentSibling (false);
-    return settingsFile.copyFileTo (backup);
+    const auto folder = settingsFile.getParentDirectory();
+    const auto name = settingsFile.getFileName();
+
+    for (const auto& backup : folder.findChildFiles (juce::File::findFiles, false, name + "*.damaged"))
+        if (backup.hasIdenticalContentTo (settingsFile))
+            return true;
+
+    return settingsFile.copyFileTo (folder.getChildFile (name + ".damaged").getNonexistentSibling (false));
 }
 
 bool AppSettings::setValues (std::initializer_list<std::pair<const char*, juce::var>> values)

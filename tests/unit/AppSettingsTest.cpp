@@ -250,6 +250,7 @@ TEST (AppSettingsFile, ADamagedFileIsKeptBesideTheNewOne)
     for (const auto& text : damaged)
     {
         ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
+        EXPECT_FALSE (settings.deleteCustomRmsPreset ("none such")); // writes nothing, keeps the file
         settings.setEditorZoom (1.5f);
         EXPECT_EQ (settingstest::storedText (file, "editorZoom"), juce::String ("1.5"));
     }
