@@ -155,7 +155,11 @@ bool AppSettings::modify (const Change& change)
     if (! crossProcess.isLocked())
         return false;
 
-    props.reload();
+    // A file that no longer parses may hold presets the user can still rescue by hand:
+    // it is kept beside the new one, and nothing is written unless that succeeded.
+    const bool damaged = ! props.reload();
+    if (damaged && ! keepDamagedFile())
+        return false;
 
     if (! change (props))
     {
@@ -163,9 +167,23 @@ bool AppSettings::modify (const Change& change)
         return false;
     }
 
-    const auto saved = props.saveIfNeeded();
+    // A damaged file is replaced even when the change matches what memory already held.
+    const auto saved = damaged ? props.save() : props.saveIfNeeded();
     rememberDiskState();
     return saved;
+}
+
+// An earlier backup is never overwritten; the same damage is not copied twice.
+bool AppSettings::keepDamagedFile()
+{
+    const auto folder = settingsFile.getParentDirectory();
+    const auto name = settingsFile.getFileName();
+
+    for (const auto& backup : folder.findChildFiles (juce::File::findFiles, false, name + "*.damaged"))
+        if (backup.hasIdenticalContentTo (settingsFile))
+            return true;
+
+    return settingsFile.copyFileTo (folder.getChildFile (name + ".damaged").getNonexistentSibling (false));
 }
 
 bool AppSettings::setValues (std::initializer_list<std::pair<const char*, juce::var>> values)

@@ -76,6 +76,7 @@ private:
     bool modify (const Change& change);
     bool setValues (std::initializer_list<std::pair<const char*, juce::var>> values);
     void reloadIfChangedOnDisk();
+    bool keepDamagedFile();
     void rememberDiskState();
 
     const juce::File settingsFile;

@@ -2,6 +2,7 @@
 
 #include "CustomWeightingTree.h"
 #include "FrameBlobCodec.h"
+#include "RemeasureRule.h"
 #include "StoredTreeValues.h"
 
 namespace
@@ -272,4 +273,9 @@ void readStateSnapshotTree (const SnapshotTreeDefaults& defaults, const juce::Va
     readSnapshotSettings (defaults, tree, snapshot);
     readSnapshotInstResult (tree, snapshot);
     readSnapshotSections (tree, snapshot);
+
+    // The slot's own mode and generation decide, as they do for the live sections.
+    const int64_t generation = snapshot.customSettingsGeneration != 0 ? snapshot.customSettingsGeneration : 1;
+    for (auto& section : snapshot.sections)
+        section.needsRemeasure.store (needsRemeasureIn (section, juce::jlimit (0, 2, (int) snapshot.measMode), generation));
 }

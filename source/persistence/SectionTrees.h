@@ -51,5 +51,6 @@ struct SnapshotTreeDefaults
 void writeStateSnapshotTree (juce::ValueTree& parent, const juce::Identifier& type, const StateSnapshot& snapshot);
 
 // Reads into the snapshot in place (it is not reset first): sections the tree has
-// no child for keep what they held.
+// no child for keep what they held. Every section's re-measure flag then follows from
+// the snapshot's own mode, generation and frames.
 void readStateSnapshotTree (const SnapshotTreeDefaults& defaults, const juce::ValueTree& tree, StateSnapshot& snapshot);

@@ -81,6 +81,8 @@ StateSnapshot KestruneProcessor::captureSnapshot()
 
 void KestruneProcessor::applySnapshot (const StateSnapshot& snapshot)
 {
+    // Records and offsets change field by field; the gain stages hold their gain meanwhile.
+    const StateRewriteWindow::Scope rewrite (stateRewrites);
     const auto target = measurementTargetOf (snapshot);
 
     const bool modeChanged = target.mode != measMode.load();

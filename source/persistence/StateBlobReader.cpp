@@ -3,8 +3,10 @@
 #include "engine/processor/KestruneProcessor.h"
 
 #include "engine/linking/InstanceRegistry.h"
+#include "engine/processor/OwnParameterWrite.h"
 #include "CustomWeightingTree.h"
 #include "FrameBlobCodec.h"
+#include "RemeasureRule.h"
 #include "SectionTrees.h"
 #include "StateBlobValidation.h"
 #include "StoredTreeValues.h"
@@ -144,33 +146,6 @@ namespace
         }
     }
 
-    template <typename Frames>
-    bool lacks (const Frames& frames)
-    {
-        return frames == nullptr || frames->empty();
-    }
-
-    bool hasCustomFramesOf (const CustomRmsFrames& frames, int64_t generation)
-    {
-        for (const auto& frame : *frames)
-            if ((int64_t) frame.generation != generation)
-                return false;
-        return true;
-    }
-
-    bool needsRemeasure (const SectionState& record, RestoredMeasurement measurement)
-    {
-        if (! record.frozen.load())
-            return false;
-        if (measurement.mode == 1)
-            return lacks (record.selfFrames) || lacks (record.partnerFrames);
-        if (measurement.mode == 2)
-            return lacks (record.customSelfFrames) || lacks (record.customPartnerFrames)
-                || ! hasCustomFramesOf (record.customSelfFrames, measurement.generation)
-                || ! hasCustomFramesOf (record.customPartnerFrames, measurement.generation);
-        return false;
-    }
-
     // Sections whose material cannot be evaluated in the restored mode are flagged;
     // in custom mode their levels would be of another weighting, so they go.
     void markSectionsToRemeasure (KestruneProcessor& p, RestoredMeasurement measurement)
@@ -178,7 +153,7 @@ namespace
         const std::lock_guard<std::mutex> lock (p.sectionLock);
         for (auto& record : p.sections)
         {
-            const bool remeasure = needsRemeasure (record, measurement);
+            const bool remeasure = needsRemeasureIn (record, measurement.mode, measurement.generation);
             record.needsRemeasure.store (remeasure);
 
             if (remeasure && measurement.mode == 2)
@@ -246,11 +221,19 @@ namespace
     }
 }
 
+// Runs on whichever thread the host restores on. The restore's own parameter writes are
+// not edits: they are kept from the listener, the deferred update waits until the offset
+// cache matches them again, and the gain stages hold their gain until records and offsets
+// belong to one set-up.
 void KestruneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto tree = readStateBlobTree (data, sizeInBytes);
     if (! tree.isValid())
         return;
+
+    const auto updateHeldOff = deferredUpdateGate.holdForRestore();
+    const StateRewriteWindow::Scope rewrite (stateRewrites);
+    const OwnParameterWrite own (*this);
 
     const auto applied = tree.getChildWithName ("applied");
     parameters.replaceState (makeCleanParameterTree (parameters, tree));

@@ -16,7 +16,7 @@ namespace
 
 void KestruneProcessor::pushUndoSnapshot()
 {
-    undoStack.push_back ({ captureSnapshot(), currentAB });
+    undoStack.push_back ({ captureSnapshot(), currentAB, std::nullopt });
 
     if (undoStack.size() > maxUndoSteps)
         undoStack.erase (undoStack.begin());
@@ -27,6 +27,8 @@ void KestruneProcessor::pushUndoSnapshot()
 // Moves the live set-up onto `to` and makes the newest entry of `from` live. An entry
 // made while the other A/B slot was current switches back to that slot first, keeping
 // the set-up that was live in its own slot, so undoing a switch loses neither set-up.
+// The entry left on `to` holds the stored slot as well: a switch back, a copy or a load
+// may replace that slot's set-up, and stepping back over the entry must restore it.
 static bool stepHistory (KestruneProcessor& processor,
                          std::vector<KestruneProcessor::UndoStep>& from,
                          std::vector<KestruneProcessor::UndoStep>& to)
@@ -35,9 +37,9 @@ static bool stepHistory (KestruneProcessor& processor,
         return false;
 
     const int32_t liveSlot = processor.currentAB;
-    to.push_back ({ processor.captureSnapshot(), liveSlot });
+    to.push_back ({ processor.captureSnapshot(), liveSlot, processor.abSlots[(size_t) (1 - liveSlot)] });
 
-    const auto step = std::move (from.back());
+    auto step = std::move (from.back());
     from.pop_back();
 
     const int32_t slot = juce::jlimit (0, 1, (int) step.abSlot);
@@ -47,6 +49,9 @@ static bool stepHistory (KestruneProcessor& processor,
         processor.abSlots[(size_t) liveSlot] = to.back().state;
         processor.currentAB = slot;
     }
+
+    if (step.otherSlot)
+        processor.abSlots[(size_t) (1 - slot)] = std::move (*step.otherSlot);
 
     processor.applySnapshot (step.state);
     return true;

@@ -221,6 +221,45 @@ TEST (AppSettingsInstance, IsCreatedOnFirstUseAndWritesTheUserFile)
     delete second;
 }
 
+// What the user had in a file that no longer parses (presets typed by hand, a file cut
+// off by a crash) stays on disk beside the file the next change writes.
+TEST (AppSettingsFile, ADamagedFileIsKeptBesideTheNewOne)
+{
+    TempFolder folder;
+    const auto file = folder.settingsFile();
+    const auto backups = [&folder]
+    {
+        juce::StringArray texts;
+        for (const auto& f : folder.get().findChildFiles (juce::File::findFiles, false, "*.damaged"))
+            texts.add (f.loadFileAsString());
+        texts.sort (false);
+        return texts;
+    };
+
+    settingstest::writeSettingsFile (file, { { "editorZoom", "1.25" } });
+    AppSettings settings (file);
+    settings.setSidebarVisible (false);
+    EXPECT_TRUE (backups().isEmpty()) << "an intact file needs no backup";
+
+    const juce::String damaged[] = {
+        "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"customWeightedRmsPresets\"><customWeightedRmsPresets>"
+        "<preset name=\"My vocal\"><slot index=\"0\" enabled=\"1\"/></preset></customWeightedRmsPresets></VALUE><VAL",
+        "zoom: large\n",
+    };
+
+    for (const auto& text : damaged)
+    {
+        ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
+        EXPECT_FALSE (settings.deleteCustomRmsPreset ("none such")); // writes nothing, keeps the file
+        settings.setEditorZoom (1.5f);
+        EXPECT_EQ (settingstest::storedText (file, "editorZoom"), juce::String ("1.5"));
+    }
+
+    juce::StringArray expected (damaged, 2);
+    expected.sort (false);
+    EXPECT_EQ (backups().joinIntoString ("|"), expected.joinIntoString ("|"));
+}
+
 TEST (AppSettingsFile, DamagedFileKeepsWhatIsReadable)
 {
     const juce::String presets =

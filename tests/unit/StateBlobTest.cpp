@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -84,6 +85,66 @@ TEST (StateBlob, WhatIsWrittenReadsBackAndIsWrittenAgainByteForByte)
     EXPECT_EQ (restored.undoStack.size(), 1u);
     EXPECT_EQ (restored.redoStack.size(), 1u);
 }
+
+//==============================================================================
+// A stored slot's sections that must be measured again still ask for it after the
+// project is reopened, and again once that slot is made current.
+struct RemeasureCase
+{
+    const char* name;
+    std::function<void (KestruneProcessor&)> editInSlotB;
+};
+
+void PrintTo (const RemeasureCase& c, std::ostream* os) { *os << c.name; }
+
+const RemeasureCase remeasureCases[] = {
+    { "custom weighting changed",
+      [] (KestruneProcessor& p) { p.applyCustomWeighting (makeStandardKCustomWeighting(), 4.5f); } },
+    { "K-weighted RMS without frames",
+      [] (KestruneProcessor& p)
+      {
+          {
+              const std::lock_guard<std::mutex> lock (p.sectionLock);
+              p.sections[1].selfFrames.reset();
+          }
+          p.setMeasurementMode (1);
+      } },
+};
+
+std::string remeasureFlags (const std::array<SectionState, 16>& sections)
+{
+    std::string flags;
+    for (const auto& s : sections)
+        flags += s.needsRemeasure.load() ? (s.selfLufs.load() <= -119.5f ? 'c' : 'r') : '-';
+    return flags;
+}
+
+class SlotRemeasureFlag : public ::testing::TestWithParam<RemeasureCase>
+{
+};
+
+TEST_P (SlotRemeasureFlag, SurvivesSaveAndRestore)
+{
+    KestruneProcessor original;
+    fillRichState (original);
+    original.switchAbSlot (1);
+    GetParam().editInSlotB (original);
+    original.switchAbSlot (0);
+
+    const auto stored = remeasureFlags (original.abSlots[1].sections);
+    ASSERT_NE (stored.find_first_not_of ('-'), std::string::npos) << "the edit marks nothing";
+
+    KestruneProcessor restored;
+    loadState (restored, saveState (original));
+    EXPECT_EQ (remeasureFlags (restored.abSlots[1].sections), stored);
+
+    restored.switchAbSlot (1);
+    original.switchAbSlot (1);
+    EXPECT_EQ (remeasureFlags (restored.sections), remeasureFlags (original.sections));
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, SlotRemeasureFlag, ::testing::ValuesIn (remeasureCases),
+                          [] (const auto& info) { return testNameOf (info.param.name); });
 
 TEST (StateBlob, ALengthFieldBeyondTheDataReadsTheBytesPresent)
 {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -108,6 +110,33 @@ const AbCase abCases[] = {
       1.0f, 0, 2.0f, 4 },
     { "copy to the other slot, then undo: the copy stays, nothing live changes", [] (KestruneProcessor& p) { twoSetUps (p); p.copyToOtherAbSlot(); p.undo(); },
       1.0f, 0, 1.0f, 4 },
+    { "undo past a copy and redo all of it: the copy is back",
+      [] (KestruneProcessor& p)
+      {
+          twoSetUps (p);
+          p.switchAbSlot (1);
+          editOffsetA (p, 5.0f);
+          p.copyToOtherAbSlot();
+          editOffsetA (p, 7.0f);
+          for (int i = 0; i < 4; ++i) p.undo();
+          for (int i = 0; i < 4; ++i) p.redo();
+      },
+      7.0f, 1, 5.0f, 8 },
+    { "undo and redo after a load: the loaded stored slot is back",
+      [] (KestruneProcessor& p)
+      {
+          KestruneProcessor project; // B current at 8 dB, A stored at 4 dB
+          editOffsetA (project, 4.0f);
+          project.switchAbSlot (1);
+          editOffsetA (project, 8.0f);
+
+          twoSetUps (p);
+          editOffsetA (p, 3.0f); // the newest step belongs to A, the loaded project's stored slot
+          loadState (p, saveState (project));
+          p.undo();
+          p.redo();
+      },
+      8.0f, 1, 4.0f, 5 },
 };
 
 class AbSlots : public ::testing::TestWithParam<AbCase>
@@ -144,6 +173,94 @@ TEST (AbSlotsState, TheOtherSlotKeepsLearnedSectionsThroughARoundTrip)
     loadState (reference, a);
     reference.abSlots[1] = p.abSlots[1];
     EXPECT_EQ (saveState (p), saveState (reference));
+}
+
+//==============================================================================
+// Undo then redo is an exact round trip over everything a user can reach: the live
+// set-up, the current slot and the stored slot, including their re-measure flags.
+std::string fullState (KestruneProcessor& p)
+{
+    const auto blob = saveState (p);
+    std::string state (blob.begin(), blob.end());
+    for (const auto* sections : { &p.sections, &p.abSlots[(size_t) (1 - p.currentAB)].sections })
+        for (const auto& section : *sections)
+            state += section.needsRemeasure.load() ? '1' : '0';
+    return state;
+}
+
+// Random edits, A/B switches and copies, loads of projects saved earlier, undos and redos.
+class RandomSession
+{
+public:
+    explicit RandomSession (unsigned seed) : random (seed)
+    {
+        KestruneProcessor rich;
+        fillRichState (rich);
+        projects.push_back (saveState (rich));
+    }
+
+    void step (KestruneProcessor& p)
+    {
+        const int section = pick (0, KestruneProcessor::numSectionSlots - 1);
+        switch (pick (0, 11))
+        {
+            case 0: case 1: p.pushUndoSnapshot(); p.setSectionOffsetDb (section, 0.5f * (float) pick (-24, 24)); break;
+            case 2: learn (p, section); break;
+            case 3: p.setSectionBypassed (section, pick (0, 1) == 1); break;
+            case 4: p.setSectionLocked (section, pick (0, 1) == 1); break;
+            case 5: p.setSectionLinkGroup (section, pick (0, 3)); p.setLinkOffsets (pick (0, 3) == 0); break;
+            case 6: p.switchAbSlot (pick (0, 1)); break;
+            case 7: p.copyToOtherAbSlot(); break;
+            case 8: loadState (p, projects[(size_t) pick (0, (int) projects.size() - 1)]); break;
+            case 9: if (pick (0, 3) == 0) projects.push_back (saveState (p)); break;
+            case 10: p.undo(); break;
+            case 11: p.redo(); break;
+        }
+    }
+
+    int pick (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); }
+
+private:
+    void learn (KestruneProcessor& p, int section)
+    {
+        p.pushUndoSnapshot();
+        const auto learned = learnedSection ((float) pick (-40, -10), (float) pick (-40, -10), (uint64_t) p.getCustomSettingsGeneration());
+        const std::lock_guard<std::mutex> lock (p.sectionLock);
+        p.sections[(size_t) section] = learned;
+    }
+
+    std::mt19937 random;
+    std::vector<Blob> projects;
+};
+
+TEST (UndoHistoryProperty, UndoThenRedoRestoresBothSlotsOverRandomSessions)
+{
+    for (unsigned seed = 1; seed <= 5; ++seed)
+    {
+        KestruneProcessor p;
+        RandomSession session (seed);
+        int broken = 0, checked = 0;
+
+        for (int i = 0; i < 200; ++i)
+        {
+            session.step (p);
+            if (p.undoStack.empty() || session.pick (0, 2) != 0)
+                continue;
+
+            const int depth = session.pick (1, (int) p.undoStack.size());
+            const auto before = fullState (p);
+            for (int k = 0; k < depth; ++k)
+                p.undo();
+            for (int k = 0; k < depth; ++k)
+                p.redo();
+
+            ++checked;
+            if (fullState (p) != before)
+                ++broken;
+        }
+
+        EXPECT_EQ (broken, 0) << "seed " << seed << ": " << broken << " of " << checked << " round trips";
+    }
 }
 
 //==============================================================================

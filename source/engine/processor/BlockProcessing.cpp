@@ -38,11 +38,8 @@ void KestruneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     debounceSectionSwitch (section, numSamples, isVocal);
 
     if (isInst)
-    {
         runInstLearn (view); // before any gain: the learn measures the programme as it arrives
-        updateInstMatchGain();
-    }
-    runInstGainStage (view, isInst);
+    runInstGainStage (view, isInst); // updates the match gain first
 
     float shortTerm = noValue, momentary = noValue;
     runMainMeters (view, hasRole, shortTerm, momentary);
@@ -144,6 +141,12 @@ float KestruneProcessor::instGainTarget (bool isInst) const
 // Starting or stopping a learn moves the target like any other change: by the 3 ms ramp.
 void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool isInst)
 {
+    // The measured loudness, the target and "instOffset" come from one set-up, or the
+    // gain holds for this block.
+    const auto token = stateRewrites.beginRead();
+    if (isInst)
+        updateInstMatchGain();
+
     const int numSamples = view.getNumSamples();
     if (numSamples <= 0)
         return;
@@ -151,7 +154,11 @@ void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool i
     const double rate = getSampleRate();
     instGainLearnState = instLearnRunning.load();
 
-    const auto step = smoothGainStep (instGainDb, instGainTarget (isInst), false,
+    float target = instGainTarget (isInst);
+    if (! stateRewrites.readWasClean (token))
+        target = instGainDb;
+
+    const auto step = smoothGainStep (instGainDb, target, false,
                                       (float) blockDuration (numSamples, rate));
     instGainDb = step.value;
     instGainRamp.apply (view, numSamples, rate, step.value, step.jumped, 0);
@@ -236,6 +243,10 @@ float KestruneProcessor::computeVocalGainTarget (int section, bool isVocal)
     if (! isVocal)
         return 0.0f;
 
+    // A restore, undo, redo or A/B switch that overlaps these reads may have given them
+    // an old level with a new offset: the gain then holds for this block.
+    const auto token = stateRewrites.beginRead();
+
     for (int i = 0; i < numSectionSlots; ++i)
     {
         auto& record = sections[(size_t) i];
@@ -243,7 +254,8 @@ float KestruneProcessor::computeVocalGainTarget (int section, bool isVocal)
             record.gainDb.store (sectionGainRule (record, getEffectiveSectionOffsetDb (i)));
     }
 
-    return getAppliedSectionGainDb (section);
+    const float target = getAppliedSectionGainDb (section);
+    return stateRewrites.readWasClean (token) ? target : vocalGainDb;
 }
 
 int KestruneProcessor::findSectionEventSample (int section) const

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "engine/sections/AutomationQueue.h"
 #include "engine/meters/CustomRmsMeter.h"
 #include "engine/weighting/CustomWeightedRmsSettings.h"
+#include "engine/processor/DeferredUpdateGate.h"
 #include "engine/processor/GainSmoothing.h"
+#include "engine/processor/StateRewriteWindow.h"
 #include "engine/learning/LearnChartData.h"
 #include "engine/learning/LearnEvaluation.h"
 #include "engine/linking/LinkSlot.h"
@@ -177,6 +180,9 @@ public:
     {
         StateSnapshot state;
         int32_t abSlot = 0;
+        // Entries made by undo and redo also keep the stored slot, so that stepping back
+        // over them brings both slots back as they were.
+        std::optional<StateSnapshot> otherSlot;
     };
 
     // The gesture and throttle clock (juce::Time::getMillisecondCounter); tests replace it.
@@ -303,6 +309,9 @@ public:
     std::vector<UndoStep> undoStack, redoStack; // newest last
     std::array<StateSnapshot, 2> abSlots;
     int32_t currentAB = 0;
+
+    StateRewriteWindow stateRewrites;      // restores and snapshot applies, seen by the gain stages
+    DeferredUpdateGate deferredUpdateGate; // a restore keeps the deferred update out
 
 private:
     // Audio thread, in processBlock order.

@@ -120,6 +120,14 @@ void KestruneProcessor::recordParameterChange (const juce::String& parameterID, 
 //==============================================================================
 void KestruneProcessor::handleDeferredParameterUpdates()
 {
+    // A restore on another thread is under way: the next poll retries.
+    const auto gate = deferredUpdateGate.tryHoldForUpdate();
+    if (! gate.owns_lock())
+    {
+        deferredUpdatePending.store (true);
+        return;
+    }
+
     deferredUpdatePending.store (false);
     handleInstOffsetChange();
     handleOffsetChanges();
