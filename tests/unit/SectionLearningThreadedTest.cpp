@@ -214,8 +214,7 @@ TEST (SectionLearnCancelThreaded, CancelledLearnLeavesNoResult)
     for (const auto* entry : { &slot.vocalEntries[0], &slot.instEntries[0] })
     {
         EXPECT_FALSE (entry->learning.load());
-        EXPECT_FALSE (entry->ready.load());
-        EXPECT_EQ (entry->loadBlockEnergies(), nullptr);
+        EXPECT_FALSE (entry->isReady()); // no deposit left behind
         EXPECT_EQ (entry->seconds.load(), 0.0f);
     }
     EXPECT_FALSE (vocal.sections[0].frozen.load());
@@ -317,7 +316,7 @@ TEST_P (VocalLeavesDuringLearnThreaded, InstStopsMeasuringForIt)
     const float seconds = vocalSlot->instEntries[0].seconds.load();
     ASSERT_TRUE (session.host.waitForBlocks (session.instThread, 20));
     EXPECT_FALSE (vocalSlot->instEntries[0].learning.load());
-    EXPECT_FALSE (vocalSlot->instEntries[0].ready.load());
+    EXPECT_FALSE (vocalSlot->instEntries[0].isReady());
     EXPECT_EQ (vocalSlot->instEntries[0].seconds.load(), seconds);
     EXPECT_EQ (session.inst->partnerCount.load(), 0);
 }

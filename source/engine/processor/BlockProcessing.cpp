@@ -16,6 +16,19 @@ namespace
     {
         return sampleRate > 0.0 ? (double) numSamples / sampleRate : 0.0;
     }
+
+    // One +Inf or NaN sample would hold the meter at +inf for good: only finite samples count.
+    float finitePeak (const float* samples, int numSamples)
+    {
+        float peak = 0.0f;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float magnitude = std::abs (samples[i]);
+            if (magnitude > peak && std::isfinite (magnitude))
+                peak = magnitude;
+        }
+        return peak;
+    }
 }
 
 //==============================================================================
@@ -103,6 +116,7 @@ void KestruneProcessor::handleMeterResetRequest()
         return;
 
     lastMeterResetEpoch = epoch;
+    peakHold.fill (0.0f);
     sectionMeter.reset();
     sectionMeter.resetHistogram();
     sectionMeterSection = -1;
@@ -148,7 +162,7 @@ void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool i
     if (numSamples <= 0)
         return;
 
-    const double rate = getSampleRate();
+    const double rate = preparedSampleRate.load();
     instGainLearnState = instLearnRunning.load();
 
     const auto step = smoothGainStep (instGainDb, instGainTarget (isInst), false,
@@ -275,7 +289,7 @@ void KestruneProcessor::runVocalGainStage (juce::AudioBuffer<float>& view, int s
     if (numSamples <= 0)
         return;
 
-    const double rate = getSampleRate();
+    const double rate = preparedSampleRate.load();
     const bool learningThis = learningSection == section;
     const bool sectionChanged = section != lastGainSection;
     const bool learnFlipped = learningThis != lastGainLearning;
@@ -357,14 +371,14 @@ void KestruneProcessor::updatePeakMeters (const juce::AudioBuffer<float>& view, 
 
     const int numSamples = view.getNumSamples();
     const int numChannels = view.getNumChannels();
-    const double seconds = numSamples > 0 ? blockDuration (numSamples, getSampleRate()) : 0.0;
+    const double seconds = numSamples > 0 ? blockDuration (numSamples, preparedSampleRate.load()) : 0.0;
     const float decay = (float) std::exp (-seconds / peakDecaySeconds);
 
     const auto blockPeak = [&] (int channel)
     {
         if (numChannels <= 0 || numSamples <= 0 || view.hasBeenCleared())
             return 0.0f;
-        return view.getMagnitude (std::min (channel, numChannels - 1), 0, numSamples);
+        return finitePeak (view.getReadPointer (std::min (channel, numChannels - 1)), numSamples);
     };
     const auto holdDb = [&] (int hold, int channel)
     {

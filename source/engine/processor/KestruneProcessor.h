@@ -90,6 +90,9 @@ public:
     void toggleLearnCurrentSection();
     void clearPublishedLearnState();
     void clearSectionLearnData (int section, bool resetTrim);
+    // Message thread: frees the deposits the audio threads retired; a VOCAL also gets the
+    // room for its next deposits ready.
+    void keepLearnDepositsReady();
 
     // Evaluation of learned material. evaluateSectionResult needs sectionLock held.
     bool evaluateSectionResult (int section);
@@ -328,6 +331,7 @@ private:
     void serveBank (PartnerAnalysers& bank, const juce::AudioBuffer<float>& view);
     void collectLearnResults();
     bool collectSection (int section);
+    void takeLearnPair (int section, LearnDeposit& own, LearnDeposit& inst);
     EvaluationSettings evaluationSettingsFor (int section) const;
 
     // Filled in by the deferred parameter updates (offsets, "instOffset").

@@ -67,6 +67,8 @@ void KestruneProcessor::requestDeferredUpdate() noexcept
 // 250 ms interval or for the host to stop.
 void KestruneProcessor::pollDeferredUpdates()
 {
+    keepLearnDepositsReady();
+
     const bool writeBackWaiting = lockedRevertMask.load() != 0 && ! playing.load();
     if (! deferredUpdatePending.load() && ! writeBackWaiting)
         return;
