@@ -1,5 +1,6 @@
 // Undo and redo, the A/B slots and the slider gestures that fold a drag into one step.
-// Message thread only; the stacks, slots and gesture fields have no lock.
+// Message thread only; the stacks and gesture fields have no lock, the A/B slots change
+// through storeAbSlot and makeAbSlotCurrent (AbSlotSharing.cpp).
 #include "engine/processor/KestruneProcessor.h"
 
 namespace
@@ -44,8 +45,8 @@ static bool stepHistory (KestruneProcessor& processor,
 
     if (slot != liveSlot)
     {
-        processor.abSlots[(size_t) liveSlot] = to.back().state;
-        processor.currentAB = slot;
+        processor.storeAbSlot (liveSlot, to.back().state);
+        processor.makeAbSlotCurrent (slot);
     }
 
     processor.applySnapshot (step.state);
@@ -71,15 +72,15 @@ void KestruneProcessor::switchAbSlot (int slot)
         return;
 
     pushUndoSnapshot();
-    abSlots[(size_t) currentAB] = captureSnapshot();
-    currentAB = slot;
+    storeAbSlot (currentAB, captureSnapshot());
+    makeAbSlotCurrent (slot);
     applySnapshot (abSlots[(size_t) slot]);
 }
 
 void KestruneProcessor::copyToOtherAbSlot()
 {
     pushUndoSnapshot();
-    abSlots[(size_t) (1 - currentAB)] = captureSnapshot();
+    storeAbSlot (1 - currentAB, captureSnapshot());
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@ namespace
 {
     std::atomic<bool> counting { false };
     std::atomic<long> allocations { 0 };
+    std::atomic<long> frees { 0 };
 
     void* countedAllocate (std::size_t size)
     {
@@ -17,6 +18,13 @@ namespace
             return p;
         throw std::bad_alloc();
     }
+
+    void countedFree (void* p) noexcept
+    {
+        if (p != nullptr && counting.load (std::memory_order_relaxed))
+            frees.fetch_add (1, std::memory_order_relaxed);
+        std::free (p);
+    }
 }
 
 namespace allocationcounter
@@ -24,19 +32,26 @@ namespace allocationcounter
     void start()
     {
         allocations = 0;
+        frees = 0;
         counting = true;
+    }
+
+    Counts stopCounting()
+    {
+        counting = false;
+        return { allocations.load(), frees.load() };
     }
 
     long stop()
     {
-        counting = false;
-        return allocations.load();
+        const auto counts = stopCounting();
+        return counts.allocations + counts.frees;
     }
 }
 
 void* operator new (std::size_t size) { return countedAllocate (size); }
 void* operator new[] (std::size_t size) { return countedAllocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { countedFree (p); }
+void operator delete[] (void* p) noexcept { countedFree (p); }
+void operator delete (void* p, std::size_t) noexcept { countedFree (p); }
+void operator delete[] (void* p, std::size_t) noexcept { countedFree (p); }

@@ -286,6 +286,8 @@ public:
     std::mutex partnerLock;
     std::mutex sectionLock;
     std::mutex weightingLock;
+    mutable std::mutex abSlotLock;
+    uint32_t abSlotChanges = 0; // under abSlotLock
 
     SlotList audioLinkedSlots; // the audio thread's copy of linkedSlots
     bool banksServeInst = false; // partnerBanks were last matched to the list as an INST
@@ -304,8 +306,23 @@ public:
     uint32_t instOffsetGestureTime = 0;
     std::atomic<bool> rmsTimeGestureActive { false }, rmsTimeGestureUndoPending { false };
     std::vector<UndoStep> undoStack, redoStack; // newest last
+
+    // The A/B slots. The message thread changes them only through storeAbSlot and
+    // makeAbSlotCurrent, under abSlotLock; the state writer may run on a host worker
+    // thread and reads them through readAbSlots.
     std::array<StateSnapshot, 2> abSlots;
     int32_t currentAB = 0;
+
+    struct AbSlotsView
+    {
+        std::array<StateSnapshot, 2> slots;
+        int32_t current = 0;
+        uint32_t changes = 0; // raised by every change of the current slot
+    };
+    AbSlotsView readAbSlots() const;
+    bool currentAbSlotUnchangedSince (const AbSlotsView& view) const;
+    void storeAbSlot (int slot, StateSnapshot snapshot);
+    void makeAbSlotCurrent (int slot);
 
 private:
     // Audio thread, in processBlock order.
