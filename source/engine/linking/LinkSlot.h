@@ -5,10 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
-#include "engine/meters/AnalysisFrame.h"
-#include "engine/meters/CustomRmsFrame.h"
 #include "engine/linking/LearnDepositHandOver.h"
 
 class LufsMeter;
