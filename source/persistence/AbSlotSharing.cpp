@@ -5,13 +5,13 @@
 KestruneProcessor::AbSlotsView KestruneProcessor::readAbSlots() const
 {
     const std::lock_guard<std::mutex> lock (abSlotLock);
-    return { abSlots, currentAB, abSlotChanges };
+    return { abSlots, currentAB, abSlotChanges, abSlotChanging };
 }
 
-bool KestruneProcessor::currentAbSlotUnchangedSince (const AbSlotsView& view) const
+bool KestruneProcessor::abSlotsUnchangedSince (const AbSlotsView& view) const
 {
     const std::lock_guard<std::mutex> lock (abSlotLock);
-    return abSlotChanges == view.changes;
+    return ! abSlotChanging && abSlotChanges == view.changes;
 }
 
 void KestruneProcessor::storeAbSlot (int slot, StateSnapshot snapshot)
@@ -21,9 +21,17 @@ void KestruneProcessor::storeAbSlot (int slot, StateSnapshot snapshot)
     // The replaced snapshot is freed after the lock is released.
 }
 
-void KestruneProcessor::makeAbSlotCurrent (int slot)
+void KestruneProcessor::beginAbSlotChange (int slot)
 {
     const std::lock_guard<std::mutex> lock (abSlotLock);
     currentAB = juce::jlimit (0, 1, slot);
+    abSlotChanging = true;
+    ++abSlotChanges;
+}
+
+void KestruneProcessor::endAbSlotChange()
+{
+    const std::lock_guard<std::mutex> lock (abSlotLock);
+    abSlotChanging = false;
     ++abSlotChanges;
 }

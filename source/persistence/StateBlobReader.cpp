@@ -210,7 +210,7 @@ namespace
 
     void restoreAbSlots (KestruneProcessor& p, const juce::ValueTree& applied)
     {
-        p.makeAbSlotCurrent (readTreeInt (applied, "currentAB", 0, 0, 1));
+        p.beginAbSlotChange (readTreeInt (applied, "currentAB", 0, 0, 1));
 
         const SnapshotTreeDefaults defaults { juce::jlimit (0, 2, (int) p.measMode.load()), p.rmsTime.load(),
                                               p.customSettingsGeneration.load(), p.getCustomWeightedRmsSettings() };
@@ -226,6 +226,7 @@ namespace
                 slot = p.captureSnapshot();
             p.storeAbSlot ((int) i, std::move (slot));
         }
+        p.endAbSlotChange();
     }
 
     void restoreApplied (KestruneProcessor& p, const juce::ValueTree& applied)

@@ -80,7 +80,7 @@ namespace
     {
         auto view = p.readAbSlots();
         auto current = p.captureSnapshot();
-        if (! p.currentAbSlotUnchangedSince (view))
+        if (view.changing || ! p.abSlotsUnchangedSince (view))
         {
             view = p.readAbSlots();
             current = view.slots[(size_t) view.current];

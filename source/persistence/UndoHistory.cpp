@@ -1,6 +1,6 @@
 // Undo and redo, the A/B slots and the slider gestures that fold a drag into one step.
 // Message thread only; the stacks and gesture fields have no lock, the A/B slots change
-// through storeAbSlot and makeAbSlotCurrent (AbSlotSharing.cpp).
+// through storeAbSlot and begin/endAbSlotChange (AbSlotSharing.cpp).
 #include "engine/processor/KestruneProcessor.h"
 
 namespace
@@ -46,7 +46,11 @@ static bool stepHistory (KestruneProcessor& processor,
     if (slot != liveSlot)
     {
         processor.storeAbSlot (liveSlot, to.back().state);
-        processor.makeAbSlotCurrent (slot);
+        processor.storeAbSlot (slot, step.state);
+        processor.beginAbSlotChange (slot);
+        processor.applySnapshot (step.state);
+        processor.endAbSlotChange();
+        return true;
     }
 
     processor.applySnapshot (step.state);
@@ -73,8 +77,9 @@ void KestruneProcessor::switchAbSlot (int slot)
 
     pushUndoSnapshot();
     storeAbSlot (currentAB, captureSnapshot());
-    makeAbSlotCurrent (slot);
+    beginAbSlotChange (slot);
     applySnapshot (abSlots[(size_t) slot]);
+    endAbSlotChange();
 }
 
 void KestruneProcessor::copyToOtherAbSlot()

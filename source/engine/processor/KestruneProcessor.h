@@ -287,7 +287,8 @@ public:
     std::mutex sectionLock;
     std::mutex weightingLock;
     mutable std::mutex abSlotLock;
-    uint32_t abSlotChanges = 0; // under abSlotLock
+    uint32_t abSlotChanges = 0;     // under abSlotLock
+    bool abSlotChanging = false;    // under abSlotLock
 
     SlotList audioLinkedSlots; // the audio thread's copy of linkedSlots
     bool banksServeInst = false; // partnerBanks were last matched to the list as an INST
@@ -308,8 +309,9 @@ public:
     std::vector<UndoStep> undoStack, redoStack; // newest last
 
     // The A/B slots. The message thread changes them only through storeAbSlot and
-    // makeAbSlotCurrent, under abSlotLock; the state writer may run on a host worker
-    // thread and reads them through readAbSlots.
+    // begin/endAbSlotChange, under abSlotLock; the state writer may run on a host worker
+    // thread and reads them through readAbSlots. While a change is applied, the slot made
+    // current holds the set-up being applied.
     std::array<StateSnapshot, 2> abSlots;
     int32_t currentAB = 0;
 
@@ -317,12 +319,14 @@ public:
     {
         std::array<StateSnapshot, 2> slots;
         int32_t current = 0;
-        uint32_t changes = 0; // raised by every change of the current slot
+        uint32_t changes = 0; // raised at the start and the end of every change
+        bool changing = false;
     };
     AbSlotsView readAbSlots() const;
-    bool currentAbSlotUnchangedSince (const AbSlotsView& view) const;
+    bool abSlotsUnchangedSince (const AbSlotsView& view) const;
     void storeAbSlot (int slot, StateSnapshot snapshot);
-    void makeAbSlotCurrent (int slot);
+    void beginAbSlotChange (int slot);
+    void endAbSlotChange();
 
 private:
     // Audio thread, in processBlock order.
