@@ -4,6 +4,7 @@
 #include "engine/meters/LevelConversions.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -20,12 +21,13 @@ namespace
     // One +Inf or NaN sample would hold the meter at +inf for good: only finite samples count.
     float finitePeak (const float* samples, int numSamples)
     {
+        constexpr float largestFinite = std::numeric_limits<float>::max();
         float peak = 0.0f;
         for (int i = 0; i < numSamples; ++i)
         {
+            // False for NaN and infinity alike, so neither can become the peak.
             const float magnitude = std::abs (samples[i]);
-            if (magnitude > peak && std::isfinite (magnitude))
-                peak = magnitude;
+            peak = magnitude <= largestFinite ? std::max (peak, magnitude) : peak;
         }
         return peak;
     }
