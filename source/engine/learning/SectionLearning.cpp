@@ -63,6 +63,9 @@ void KestruneProcessor::toggleLearnCurrentSection()
 
     pushUndoSnapshot();
     linkSlot->deposits.replenish(); // both sides' deposits of this learn get their room here
+    // Nothing deposited earlier may be collected once the section is open again.
+    entry.discardDeposit();
+    linkSlot->instEntries[(size_t) section].discardDeposit();
     record.frozen.store (false);
     record.selfLufs.store (-120.0f);
     record.partnerLufs.store (-120.0f);
