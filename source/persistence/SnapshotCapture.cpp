@@ -108,6 +108,10 @@ void KestruneProcessor::applySnapshot (const StateSnapshot& snapshot)
             registry.shareCustomWeighting (this, target.weighting, target.rmsTime, target.generation);
     }
 
+    // A learn in flight belongs to the set-up being replaced: its deposits must not be
+    // collected into the one restored here.
+    clearPublishedLearnState();
+
     {
         const std::lock_guard<std::mutex> lock (sectionLock);
         for (int i = 0; i < numSectionSlots; ++i)

@@ -185,7 +185,7 @@ namespace
 
     void restoreAbSlots (KestruneProcessor& p, const juce::ValueTree& applied)
     {
-        p.currentAB = readTreeInt (applied, "currentAB", 0, 0, 1);
+        p.beginAbSlotChange (readTreeInt (applied, "currentAB", 0, 0, 1));
 
         const SnapshotTreeDefaults defaults { juce::jlimit (0, 2, (int) p.measMode.load()), p.rmsTime.load(),
                                               p.customSettingsGeneration.load(), p.getCustomWeightedRmsSettings() };
@@ -194,11 +194,14 @@ namespace
         for (size_t i = 0; i < 2; ++i)
         {
             const auto tree = applied.getChildWithName (slotTypes[i]);
+            StateSnapshot slot = p.readAbSlots().slots[i];
             if (tree.isValid())
-                readStateSnapshotTree (defaults, tree, p.abSlots[i]);
+                readStateSnapshotTree (defaults, tree, slot);
             else
-                p.abSlots[i] = p.captureSnapshot();
+                slot = p.captureSnapshot();
+            p.storeAbSlot ((int) i, std::move (slot));
         }
+        p.endAbSlotChange();
     }
 
     void restoreApplied (KestruneProcessor& p, const juce::ValueTree& applied)

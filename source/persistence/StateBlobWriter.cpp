@@ -73,14 +73,22 @@ namespace
         }
     }
 
-    // The current slot is the live state; the other one is stored.
+    // The current slot is the live state; the other one is stored. When the message thread
+    // switched slots meanwhile, the live state may be half the old and half the new set-up,
+    // but both slots are stored by then: they are written as stored.
     void writeAbSlots (KestruneProcessor& p, juce::ValueTree& applied)
     {
-        applied.setProperty ("currentAB", (int) p.currentAB, nullptr);
+        auto view = p.readAbSlots();
+        auto current = p.captureSnapshot();
+        if (view.changing || ! p.abSlotsUnchangedSince (view))
+        {
+            view = p.readAbSlots();
+            current = view.slots[(size_t) view.current];
+        }
 
-        const auto live = p.captureSnapshot();
-        writeStateSnapshotTree (applied, "abSlotA", p.currentAB == 0 ? live : p.abSlots[0]);
-        writeStateSnapshotTree (applied, "abSlotB", p.currentAB == 1 ? live : p.abSlots[1]);
+        applied.setProperty ("currentAB", (int) view.current, nullptr);
+        writeStateSnapshotTree (applied, "abSlotA", view.current == 0 ? current : view.slots[0]);
+        writeStateSnapshotTree (applied, "abSlotB", view.current == 1 ? current : view.slots[1]);
     }
 }
 

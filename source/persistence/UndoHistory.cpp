@@ -1,5 +1,6 @@
 // Undo and redo, the A/B slots and the slider gestures that fold a drag into one step.
-// Message thread only; the stacks, slots and gesture fields have no lock.
+// Message thread only; the stacks and gesture fields have no lock, the A/B slots change
+// through storeAbSlot and begin/endAbSlotChange (AbSlotSharing.cpp).
 #include "engine/processor/KestruneProcessor.h"
 
 namespace
@@ -45,15 +46,21 @@ static bool stepHistory (KestruneProcessor& processor,
     const int32_t slot = juce::jlimit (0, 1, (int) step.abSlot);
 
     if (slot != liveSlot)
-    {
-        processor.abSlots[(size_t) liveSlot] = to.back().state;
-        processor.currentAB = slot;
-    }
+        processor.storeAbSlot (liveSlot, to.back().state);
 
     if (step.otherSlot)
-        processor.abSlots[(size_t) (1 - slot)] = std::move (*step.otherSlot);
+        processor.storeAbSlot (1 - slot, std::move (*step.otherSlot));
 
+    if (slot == liveSlot)
+    {
+        processor.applySnapshot (step.state);
+        return true;
+    }
+
+    processor.storeAbSlot (slot, step.state);
+    processor.beginAbSlotChange (slot);
     processor.applySnapshot (step.state);
+    processor.endAbSlotChange();
     return true;
 }
 
@@ -76,15 +83,16 @@ void KestruneProcessor::switchAbSlot (int slot)
         return;
 
     pushUndoSnapshot();
-    abSlots[(size_t) currentAB] = captureSnapshot();
-    currentAB = slot;
+    storeAbSlot (currentAB, captureSnapshot());
+    beginAbSlotChange (slot);
     applySnapshot (abSlots[(size_t) slot]);
+    endAbSlotChange();
 }
 
 void KestruneProcessor::copyToOtherAbSlot()
 {
     pushUndoSnapshot();
-    abSlots[(size_t) (1 - currentAB)] = captureSnapshot();
+    storeAbSlot (1 - currentAB, captureSnapshot());
 }
 
 //==============================================================================

@@ -36,10 +36,16 @@ namespace allocationcounter
         counting = true;
     }
 
-    long stop()
+    Counts stopCounting()
     {
         counting = false;
-        return allocations.load();
+        return { allocations.load(), frees.load() };
+    }
+
+    long stop()
+    {
+        const auto counts = stopCounting();
+        return counts.allocations + counts.frees;
     }
 
     long freesCounted() { return frees.load(); }

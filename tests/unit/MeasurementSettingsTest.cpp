@@ -322,8 +322,8 @@ TEST (MeasurementSettingsThreaded, ChangesCancelLearnsRunningOnTheAudioThreads)
 
         ASSERT_TRUE (host.waitForBlocks (vocalThread, 20));
         EXPECT_FALSE (own.learning.load());
-        EXPECT_FALSE (own.ready.load());
-        EXPECT_FALSE (partner.ready.load());
+        EXPECT_FALSE (own.isReady());
+        EXPECT_FALSE (partner.isReady());
         EXPECT_FALSE (vocal.sections[0].frozen.load()); // the cancelled learn does not come back
         EXPECT_TRUE (vocal.sections[3].frozen.load());  // the learned section stays
         EXPECT_GT (vocal.sections[3].selfLufs.load(), -119.5f);

@@ -1,6 +1,7 @@
-// Steady-state blocks must not touch the heap: an allocation on the audio thread can
-// block on the allocator's lock and cause a dropout.
+// Steady-state blocks must not touch the heap: an allocation or a free on the audio thread
+// can block on the allocator's lock and cause a dropout.
 #include "engine/processor/KestruneProcessor.h"
+#include "support/LockstepPair.h"
 #include "support/ProcessorDriving.h"
 
 #include "support/AllocationCounter.h"
@@ -113,6 +114,57 @@ TEST (ProcessBlockAllocationLinked, LinkedPairWithLearnedSectionDoesNotAllocate)
         total += runBoth();
     EXPECT_EQ (total, 0);
     EXPECT_TRUE (vocal.sections[0].frozen.load());
+}
+//==============================================================================
+// A whole section learn, from MATCH TO INST to the collected result, and a second learn of
+// the same section replacing the first: neither audio thread allocates or frees. The
+// buttons are pressed and the message thread's poll runs between blocks, outside the count.
+// Partners joining and leaving are the next test.
+struct LearnStage
+{
+    const char* name;
+    std::function<void (KestruneProcessor& vocal)> beforeBlocks;
+    int blocks;
+};
+
+TEST (ProcessBlockAllocationLinked, SectionLearnFromStartToCollectionTouchesNoHeap)
+{
+    processordriving::LockstepPair pair;
+    pair.instSignal = processordriving::makeSine (220.0, -10.0f, pair.sampleRate);
+    pair.vocalSignal = processordriving::makeSine (700.0, -18.0f, pair.sampleRate);
+    pair.run (100); // partner bank, first frames, the section's debounce
+    ASSERT_EQ (pair.inst.partnerCount.load(), 1);
+
+    const auto press = [] (KestruneProcessor& vocal) { vocal.toggleLearnCurrentSection(); };
+    const auto poll = [] (KestruneProcessor& vocal) { vocal.pollDeferredUpdates(); };
+    const LearnStage stages[] = {
+        { "first learn", press, 300 }, { "first collection", press, 4 }, { "message thread", poll, 10 },
+        { "second learn", press, 300 }, { "second collection", press, 4 },
+    };
+
+    const auto counted = [] (KestruneProcessor& processor, juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        allocationcounter::start();
+        processor.processBlock (buffer, midi);
+        const auto counts = allocationcounter::stopCounting();
+        const char* side = processor.getRole() == KestruneProcessor::roleInst ? "INST" : "VOCAL";
+        EXPECT_EQ (counts.allocations, 0) << side;
+        EXPECT_EQ (counts.frees, 0) << side;
+    };
+
+    for (const auto& stage : stages)
+    {
+        SCOPED_TRACE (stage.name);
+        stage.beforeBlocks (pair.vocal);
+        pair.run (stage.blocks, counted);
+    }
+
+    ASSERT_TRUE (pair.vocal.sections[0].frozen.load());
+    EXPECT_GT (pair.vocal.sections[0].analysisSeconds.load(), 3.0f);
+    EXPECT_GT (pair.vocal.sections[0].gainDb.load(), 5.0f);
+    pair.vocal.pollDeferredUpdates();
+    EXPECT_FALSE (pair.vocal.linkSlot->deposits.hasRetired()); // freed on the message thread
 }
 } // namespace
 

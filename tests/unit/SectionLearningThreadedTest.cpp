@@ -1,6 +1,6 @@
 // Whole section learns between an INST and a VOCAL processor, each driven by its own audio
 // thread, with the test thread acting as the message thread that presses the buttons.
-#include "support/ProcessorDriving.h"
+#include "support/LinkedLearnSession.h"
 
 #include "engine/linking/InstanceRegistry.h"
 
@@ -13,90 +13,11 @@ using namespace processordriving;
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
 constexpr float kEnergyOffsetDb = 0.691f; // RMS modes read the K-weighted energy without the LUFS offset
 
-struct Sine
-{
-    double frequencyHz;
-    float levelDb;
-};
-
-double sineLufs (Sine sine)
-{
-    SineSource source (sine.frequencyHz, sine.levelDb);
-    juce::AudioBuffer<float> buffer (2, (int) sampleRate * 10);
-    source.fill (buffer, sampleRate);
-    std::vector<float> interleaved;
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        for (int c = 0; c < 2; ++c)
-            interleaved.push_back (buffer.getSample (c, i));
-    return referenceLufs (interleaved, sampleRate);
-}
+using LinkedSession = LinkedLearnSession;
 
 double levelInMode (Sine sine, int mode) { return sineLufs (sine) + (mode == 0 ? 0.0 : kEnergyOffsetDb); }
-
-// An INST and a VOCAL linked through the registry, both running.
-struct LinkedSession
-{
-    LinkedSession (int mode, Sine instSine, Sine vocalSine)
-        : instSignal (instSine.frequencyHz, instSine.levelDb), vocalSignal (vocalSine.frequencyHz, vocalSine.levelDb)
-    {
-        inst->setMeasurementSettings (mode, 3.0f);
-        setRole (*inst, KestruneProcessor::roleInst);
-        setRole (*vocal, KestruneProcessor::roleVocal);
-        prepare (*inst, sampleRate, blockSize);
-        prepare (*vocal, sampleRate, blockSize);
-        instThread = host.add (*inst, instSignal);
-        vocalThread = host.add (*vocal, vocalSignal);
-        host.start();
-    }
-
-    ~LinkedSession() { host.stopAll(); }
-
-    // The VOCAL's learning follows the section only once it persisted.
-    bool playSection (int section)
-    {
-        setSection (*vocal, section);
-        return waitUntil ([&] { return vocal->linkSlot->currentSection.load() == section; })
-            && host.waitForBlocks (vocalThread, 2);
-    }
-
-    bool bothMeasured (int section, float seconds) const
-    {
-        const auto& slot = *vocal->linkSlot;
-        return slot.vocalEntries[(size_t) section].seconds.load() >= seconds
-            && slot.instEntries[(size_t) section].seconds.load() >= seconds;
-    }
-
-    // MATCH TO INST, play, STOP, and wait for the VOCAL to take the result.
-    bool learn (int section, float seconds)
-    {
-        vocal->toggleLearnCurrentSection();
-        if (! waitUntil ([&] { return bothMeasured (section, seconds); }))
-            return false;
-        vocal->toggleLearnCurrentSection();
-        return waitUntil ([&] { return vocal->sections[(size_t) section].frozen.load(); });
-    }
-
-    // Output loudness of the VOCAL relative to the INST over the same blocks.
-    double outputDifferenceLu (int blocks)
-    {
-        host.startRecording (instThread);
-        host.startRecording (vocalThread);
-        host.waitForBlocks (vocalThread, blocks);
-        const auto vocalOut = host.stopRecording (vocalThread);
-        const auto instOut = host.stopRecording (instThread);
-        return referenceLufs (vocalOut, sampleRate) - referenceLufs (instOut, sampleRate);
-    }
-
-    std::unique_ptr<KestruneProcessor> inst = std::make_unique<KestruneProcessor>();
-    std::unique_ptr<KestruneProcessor> vocal = std::make_unique<KestruneProcessor>();
-    SineSource instSignal, vocalSignal;
-    HostAudioThreads host { sampleRate, blockSize };
-    int instThread = -1, vocalThread = -1;
-};
 
 //==============================================================================
 struct ModeCase
@@ -214,8 +135,7 @@ TEST (SectionLearnCancelThreaded, CancelledLearnLeavesNoResult)
     for (const auto* entry : { &slot.vocalEntries[0], &slot.instEntries[0] })
     {
         EXPECT_FALSE (entry->learning.load());
-        EXPECT_FALSE (entry->ready.load());
-        EXPECT_EQ (entry->loadBlockEnergies(), nullptr);
+        EXPECT_FALSE (entry->isReady()); // no deposit left behind
         EXPECT_EQ (entry->seconds.load(), 0.0f);
     }
     EXPECT_FALSE (vocal.sections[0].frozen.load());
@@ -317,7 +237,7 @@ TEST_P (VocalLeavesDuringLearnThreaded, InstStopsMeasuringForIt)
     const float seconds = vocalSlot->instEntries[0].seconds.load();
     ASSERT_TRUE (session.host.waitForBlocks (session.instThread, 20));
     EXPECT_FALSE (vocalSlot->instEntries[0].learning.load());
-    EXPECT_FALSE (vocalSlot->instEntries[0].ready.load());
+    EXPECT_FALSE (vocalSlot->instEntries[0].isReady());
     EXPECT_EQ (vocalSlot->instEntries[0].seconds.load(), seconds);
     EXPECT_EQ (session.inst->partnerCount.load(), 0);
 }

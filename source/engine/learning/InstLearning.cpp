@@ -193,7 +193,7 @@ void KestruneProcessor::runInstLearn (const juce::AudioBuffer<float>& view)
     if (instAudioLearning)
     {
         instLearnMeter.process (view);
-        const double rate = getSampleRate();
+        const double rate = preparedSampleRate.load();
         instAnalysisSeconds.store (rate > 0.0 ? (float) ((double) instLearnMeter.getSampleCount() / rate) : 0.0f);
         instLearnMomentaryLufs.store (instLearnMeter.getMomentaryLufs());
         instLearnIntegratedLufs.store (instLearnMeter.getIntegratedLufs());

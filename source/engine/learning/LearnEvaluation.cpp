@@ -63,7 +63,7 @@ namespace
     Levels lufsLevels (const SectionState& section, TrimRange trim)
     {
         return { integratedLufsInRange (section.selfHistory, trim.start, trim.end),
-                 meanLufsWhereMask (section.partnerHistory, gateMaskInRange (section.selfHistory, trim.start, trim.end)) };
+                 meanLufsWhereSelfGated (section.selfHistory, section.partnerHistory, trim.start, trim.end) };
     }
 
     Levels kWeightedRmsLevels (const SectionState& section, TrimRange trim, float rmsTime)
@@ -145,6 +145,28 @@ std::vector<uint8_t> gateMaskInRange (const std::vector<double>& energies, float
             mask[(size_t) i] = energies[(size_t) i] >= gate.relGate ? 1 : 0;
 
     return mask;
+}
+
+float meanLufsWhereSelfGated (const std::vector<double>& self, const std::vector<double>& partner, float start, float end)
+{
+    const auto range = trimToIndexRange ((int) self.size(), start, end);
+    const auto gate = computeRelativeGate (self, range.first, range.last);
+    if (! gate.valid)
+        return noLevel;
+
+    const int last = std::min (range.last, (int) partner.size());
+    double sum = 0.0;
+    size_t count = 0;
+    for (int i = range.first; i < last; ++i)
+    {
+        if (self[(size_t) i] >= gate.relGate)
+        {
+            sum += partner[(size_t) i];
+            ++count;
+        }
+    }
+
+    return count > 0 ? (float) energyToLufs (sum / (double) count) : noLevel;
 }
 
 float meanLufsWhereMask (const std::vector<double>& energies, const std::vector<uint8_t>& mask)

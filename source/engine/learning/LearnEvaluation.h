@@ -41,6 +41,10 @@ std::vector<uint8_t> gateMaskInRange (const std::vector<double>& energies, float
 // Loudness of the mean energy of the masked blocks, -120 when none is masked.
 float meanLufsWhereMask (const std::vector<double>& energies, const std::vector<uint8_t>& mask);
 
+// meanLufsWhereMask (partner, gateMaskInRange (self, start, end)) without building the
+// mask, so the audio thread can evaluate a collected pair without allocating.
+float meanLufsWhereSelfGated (const std::vector<double>& self, const std::vector<double>& partner, float start, float end);
+
 // Learn time shown for n entries (one 400 ms block, then 100 ms steps), capped by
 // the stored learn time when that is known (above 0.05 s).
 float learnSecondsForEntries (int entries, float storedSeconds);

@@ -62,6 +62,10 @@ void KestruneProcessor::toggleLearnCurrentSection()
     }
 
     pushUndoSnapshot();
+    linkSlot->deposits.replenish(); // both sides' deposits of this learn get their room here
+    // Nothing deposited earlier may be collected once the section is open again.
+    entry.discardDeposit();
+    linkSlot->instEntries[(size_t) section].discardDeposit();
     record.frozen.store (false);
     record.selfLufs.store (-120.0f);
     record.partnerLufs.store (-120.0f);
@@ -69,6 +73,14 @@ void KestruneProcessor::toggleLearnCurrentSection()
     record.seconds.store (0.0f);
     clearSectionLearnData (section, false);
     startSectionLearn (section);
+}
+
+void KestruneProcessor::keepLearnDepositsReady()
+{
+    if (getRole() == roleVocal)
+        linkSlot->deposits.replenish();
+    else
+        linkSlot->deposits.freeRetired();
 }
 
 // The cancel: both audio threads see a stop whose count equals the cancel mark and drop
@@ -87,10 +99,10 @@ void KestruneProcessor::clearPublishedLearnState()
             entry.reset();
         }
 
-    if (! anyLearning && ! wasArmed)
-        return;
+    if (anyLearning || wasArmed)
+        slot.raiseCancelledStop();
 
-    slot.raiseCancelledStop();
+    slot.deposits.freeRetired(); // what the reset took out
 }
 
 void KestruneProcessor::clearSectionLearnData (int section, bool resetTrim)
@@ -159,7 +171,7 @@ void KestruneProcessor::runVocalLearn (const juce::AudioBuffer<float>& view)
             if (stopCount == slot.cancelMark.load())
                 discardEntry (entry);
             else
-                entry.publishSnapshot (sectionLearnMeters[b], &sectionRmsMeters[b]);
+                entry.publishSnapshot (sectionLearnMeters[b], &sectionRmsMeters[b], LearnDepositHandOver::vocalSide, stopCount);
             learningSection = -1;
         }
         else if (const int requested = slot.learnSection.load(); isSectionIndex (requested))
@@ -175,10 +187,11 @@ void KestruneProcessor::runVocalLearn (const juce::AudioBuffer<float>& view)
         const int k = slot.learnSection.load();
         if (isSectionIndex (k) && slot.vocalEntries[(size_t) k].learning.load())
         {
+            // Nothing of an earlier learn may leak in, not even the filters' ring-down.
             learningSection = k;
-            sectionLearnMeters[(size_t) k].reset();
+            sectionLearnMeters[(size_t) k].resetAll();
             sectionRmsMeters[(size_t) k].reset();
-            slot.vocalEntries[(size_t) k].clearVectors();
+            slot.vocalEntries[(size_t) k].discardDeposit();
         }
     }
 
@@ -188,14 +201,16 @@ void KestruneProcessor::runVocalLearn (const juce::AudioBuffer<float>& view)
     const auto k = (size_t) learningSection;
     if (learningSection != debouncedSection)
     {
-        // The host plays another section than the one asked for: drop, deposit nothing.
+        // The host plays another section than the one asked for: drop, deposit nothing,
+        // and cancel, so the INST's bank stops measuring for it too.
         stopEntry (slot.vocalEntries[k]);
         learningSection = -1;
+        slot.raiseCancelledStop();
         return;
     }
 
     sectionLearnMeters[k].framesEnabled = 1;
-    measureLearnBlock (slot.vocalEntries[k], sectionLearnMeters[k], &sectionRmsMeters[k], view, getSampleRate());
+    measureLearnBlock (slot.vocalEntries[k], sectionLearnMeters[k], &sectionRmsMeters[k], view, preparedSampleRate.load());
 }
 
 //==============================================================================
@@ -207,49 +222,67 @@ void KestruneProcessor::collectLearnResults()
         const auto& record = sections[(size_t) i];
         if (record.frozen.load() || record.locked.load())
             continue;
-        if (slot.vocalEntries[(size_t) i].ready.load() && slot.instEntries[(size_t) i].ready.load())
+        if (slot.vocalEntries[(size_t) i].isReady() && slot.instEntries[(size_t) i].isReady())
             collectSection (i);
     }
 }
 
-// Copies one finished pair into section i; false when the section lock was busy, so the
-// next block tries again with the same results.
+// Takes one finished pair into section i; false when the section lock was busy (the next
+// block tries again with the same deposits) or a reset took a deposit away meanwhile.
+// The deposits leave their entries here, so a pair is collected once; what the section
+// record held before goes with them to be freed on the message thread.
 bool KestruneProcessor::collectSection (int i)
 {
-    auto& own = linkSlot->vocalEntries[(size_t) i];
-    auto& inst = linkSlot->instEntries[(size_t) i];
+    std::unique_lock<std::mutex> lock (sectionLock, std::try_to_lock);
+    if (! lock.owns_lock())
+        return false;
+
+    auto& handOver = linkSlot->deposits;
+    auto* own = linkSlot->vocalEntries[(size_t) i].takeDeposit();
+    auto* inst = linkSlot->instEntries[(size_t) i].takeDeposit();
+
+    // A deposit made for a stop that a later cancel overtook landed after the reset that
+    // cancelled it; it must not come back as a learned section.
+    const int cancelled = linkSlot->cancelMark.load();
+    const bool paired = own != nullptr && inst != nullptr && own->stopCount >= cancelled && inst->stopCount >= cancelled;
+    if (paired)
+        takeLearnPair (i, *own, *inst);
+
+    lock.unlock();
+    handOver.retire (own);
+    handOver.retire (inst);
+    if (paired)
+        markSectionChanged (i);
+    return paired;
+}
+
+// Needs sectionLock held. Moves the pair's material into the record without allocating.
+void KestruneProcessor::takeLearnPair (int i, LearnDeposit& own, LearnDeposit& inst)
+{
     auto& record = sections[(size_t) i];
 
-    const float ownLevel = own.level.load();
-    float instLevel = inst.level.load();
-    float seconds = own.seconds.load();
+    float seconds = own.seconds;
     if (! (seconds > 0.05f))
     {
-        const double rate = getSampleRate();
-        seconds = rate > 0.0 ? (float) ((double) sectionLearnMeters[(size_t) i].getSampleCount() / rate) : 0.0f;
+        const double rate = preparedSampleRate.load();
+        seconds = rate > 0.0 ? (float) ((double) own.sampleCount / rate) : 0.0f;
     }
 
-    const auto selfEnergies = own.loadBlockEnergies();
-    const auto instEnergies = inst.loadBlockEnergies();
-    const bool hasInst = instEnergies != nullptr && ! instEnergies->empty();
-    const bool hasSelf = selfEnergies != nullptr && ! selfEnergies->empty();
+    const bool hasInst = ! inst.blockEnergies.empty();
+    const bool hasSelf = ! own.blockEnergies.empty();
 
     if (hasInst && hasSelf)
     {
-        std::unique_lock<std::mutex> lock (sectionLock, std::try_to_lock);
-        if (! lock.owns_lock())
-            return false;
-
-        record.selfHistory = *selfEnergies;
-        record.partnerHistory = *instEnergies;
-        record.selfFrames = own.loadFrames();
-        record.partnerFrames = inst.loadFrames();
-        record.customSelfFrames = own.loadCustomFrames();
-        record.customPartnerFrames = inst.loadCustomFrames();
+        record.selfHistory.swap (own.blockEnergies);
+        record.partnerHistory.swap (inst.blockEnergies);
+        own.replacedFrames = std::exchange (record.selfFrames, std::move (own.frames));
+        inst.replacedFrames = std::exchange (record.partnerFrames, std::move (inst.frames));
+        own.replacedCustomFrames = std::exchange (record.customSelfFrames, std::move (own.customFrames));
+        inst.replacedCustomFrames = std::exchange (record.customPartnerFrames, std::move (inst.customFrames));
         record.analysisSeconds.store (seconds);
 
         // Material the current mode cannot evaluate is kept as a learned section that
-        // needs a new measurement, so the pair is collected once instead of every block.
+        // needs a new measurement, so the pair counts as collected.
         if (! evaluateSectionResult (i))
         {
             record.selfLufs.store (-120.0f);
@@ -258,23 +291,15 @@ bool KestruneProcessor::collectSection (int i)
             record.frozen.store (true);
             evaluateSectionResult (i);
         }
-        lock.unlock();
-        markSectionChanged (i);
-        return true;
+        return;
     }
 
-    if (hasInst)
-    {
-        // The VOCAL learn was too short for a block of its own: the INST level is taken
-        // over the blocks the VOCAL's meter would have let through its gate.
-        const auto& ownBlocks = sectionLearnMeters[(size_t) i].getBlockEnergies();
-        instLevel = meanLufsWhereMask (*instEnergies, gateMaskInRange (ownBlocks, 0.0f, 1.0f));
-    }
-
-    record.selfLufs.store (ownLevel);
+    // The VOCAL learn was too short for a block of its own: the INST level is taken over
+    // the blocks the VOCAL's meter let through its gate.
+    const float instLevel = hasInst ? meanLufsWhereSelfGated (own.blockEnergies, inst.blockEnergies, 0.0f, 1.0f)
+                                    : inst.level;
+    record.selfLufs.store (own.level);
     record.partnerLufs.store (instLevel);
     record.seconds.store (seconds);
     record.frozen.store (true);
-    markSectionChanged (i);
-    return true;
 }

@@ -3,16 +3,43 @@
 #include "engine/meters/CustomRmsMeter.h"
 #include "engine/meters/LufsMeter.h"
 
-void LinkSectionEntry::publishSnapshot (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter)
+void LinkSectionEntry::publishSnapshot (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter,
+                                        LearnDepositHandOver::Side side, int32_t stopCount)
 {
-    level.store (lufsMeter.getIntegratedLufs());
-    storeBlockEnergies (std::make_shared<const Energies> (lufsMeter.getBlockEnergies()));
-    storeFrames (lufsMeter.snapshotFrames());
-    storeCustomFrames (rmsMeter != nullptr ? rmsMeter->snapshotFrames() : nullptr);
+    auto* filled = handOver->takeSpare (side);
+    filled->fillFrom (lufsMeter, rmsMeter, seconds.load());
+    filled->stopCount = stopCount;
+    level.store (filled->level);
 
-    // Readers test `ready` before they load the vectors, so it goes up last.
-    ready.store (true);
+    // A deposit nobody collected gives way to the new one.
+    handOver->retire (deposit.exchange (filled, std::memory_order_acq_rel));
     learning.store (false);
+}
+
+LinkSlot::LinkSlot()
+{
+    for (auto* entries : { &vocalEntries, &instEntries })
+        for (auto& entry : *entries)
+            entry.handOver = &deposits;
+}
+
+LinkSlot::~LinkSlot()
+{
+    for (auto* entries : { &vocalEntries, &instEntries })
+        for (auto& entry : *entries)
+            entry.discardDeposit();
+}
+
+std::shared_ptr<const std::string> LinkSlot::loadName() const
+{
+    const std::lock_guard<std::mutex> lock (nameLock);
+    return name;
+}
+
+void LinkSlot::storeName (std::shared_ptr<const std::string> v)
+{
+    const std::lock_guard<std::mutex> lock (nameLock);
+    name.swap (v);
 }
 
 void LinkSlot::raiseCancelledStop()

@@ -3,62 +3,48 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <vector>
 
-#include "engine/meters/AnalysisFrame.h"
-#include "engine/meters/CustomRmsFrame.h"
+#include "engine/linking/LearnDepositHandOver.h"
 
 class LufsMeter;
 class CustomRmsMeter;
 
-// Per-section learn hand-over inside a LinkSlot. The vectors behind the pointers are
-// never changed after publication; the pointers are only ever loaded and stored with
-// the atomic shared-pointer operations, because two audio threads and the message
-// thread reach them at once.
+// Per-section learn hand-over inside a LinkSlot. A finished measurement is one
+// LearnDeposit behind an atomic pointer: whoever exchanges it out owns it, so a deposit
+// is collected exactly once, and reset and collection can never both take it.
 struct LinkSectionEntry
 {
-    using Energies = std::vector<double>;
-    using Frames = std::vector<AnalysisFrame>;
-    using CustomFrames = std::vector<CustomRmsFrame>;
-
     std::atomic<bool> learning { false };
-    std::atomic<bool> ready { false };
     std::atomic<float> level { -120.0f };
     std::atomic<float> seconds { 0.0f };
 
-    std::shared_ptr<const Energies> loadBlockEnergies() const { return std::atomic_load (&blockEnergies); }
-    std::shared_ptr<const Frames> loadFrames() const { return std::atomic_load (&frames); }
-    std::shared_ptr<const CustomFrames> loadCustomFrames() const { return std::atomic_load (&customFrames); }
+    // The slot's hand-over that supplies and frees this entry's deposits.
+    LearnDepositHandOver* handOver = nullptr;
 
-    void storeBlockEnergies (std::shared_ptr<const Energies> v) { std::atomic_store (&blockEnergies, std::move (v)); }
-    void storeFrames (std::shared_ptr<const Frames> v) { std::atomic_store (&frames, std::move (v)); }
-    void storeCustomFrames (std::shared_ptr<const CustomFrames> v) { std::atomic_store (&customFrames, std::move (v)); }
+    bool isReady() const noexcept { return deposit.load (std::memory_order_acquire) != nullptr; }
 
-    void clearVectors()
+    // Back to "nothing deposited"; `learning` is the caller's business. Any thread.
+    void reset() noexcept
     {
-        storeBlockEnergies (nullptr);
-        storeFrames (nullptr);
-        storeCustomFrames (nullptr);
-    }
-
-    // Back to "nothing deposited"; `learning` is the caller's business.
-    void reset()
-    {
-        ready.store (false);
+        discardDeposit();
         level.store (-120.0f);
         seconds.store (0.0f);
-        clearVectors();
     }
 
-    // The deposit: the meters' result becomes this entry's, then `ready` goes up and
-    // `learning` down. Allocates the three published vectors.
-    void publishSnapshot (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter);
+    void discardDeposit() noexcept { handOver->retire (takeDeposit()); }
+
+    // The deposit: the meters' result becomes this entry's, then `learning` goes down.
+    // Audio thread; allocates nothing when the message thread had a deposit ready.
+    void publishSnapshot (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter,
+                          LearnDepositHandOver::Side side, int32_t stopCount);
+
+    // The caller owns what it takes and hands it to handOver->retire when done.
+    LearnDeposit* takeDeposit() noexcept { return deposit.exchange (nullptr, std::memory_order_acq_rel); }
 
 private:
-    std::shared_ptr<const Energies> blockEnergies;
-    std::shared_ptr<const Frames> frames;
-    std::shared_ptr<const CustomFrames> customFrames;
+    std::atomic<LearnDeposit*> deposit { nullptr };
 };
 
 // What one instance publishes to its partners. Every scalar is an atomic; the record
@@ -99,10 +85,20 @@ struct LinkSlot
     // discard the learn instead of depositing it.
     void raiseCancelledStop();
 
-    std::shared_ptr<const std::string> loadName() const { return std::atomic_load (&name); }
-    void storeName (std::shared_ptr<const std::string> v) { std::atomic_store (&name, std::move (v)); }
+    // The instance name, read and written by message threads only.
+    std::shared_ptr<const std::string> loadName() const;
+    void storeName (std::shared_ptr<const std::string> v);
+
+    LinkSlot();
+    LinkSlot (const LinkSlot&) = delete;
+    LinkSlot& operator= (const LinkSlot&) = delete;
+
+    ~LinkSlot();
+
+    LearnDepositHandOver deposits;
 
 private:
+    mutable std::mutex nameLock;
     std::shared_ptr<const std::string> name;
 };
 

@@ -14,6 +14,8 @@ void PartnerAnalysers::prepare (double sampleRate, const CustomWeightedRmsSettin
     for (auto& meter : lufsMeters)
     {
         meter.prepare (sampleRate, 0.4);
+        meter.reserveBlocks (LearnDeposit::reservedBlocks); // a learn of that length allocates nothing
+        meter.reserveFrames (LearnDeposit::reservedBlocks);
         meter.framesEnabled = 1;
     }
     for (auto& meter : rmsMeters)

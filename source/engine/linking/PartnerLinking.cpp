@@ -144,7 +144,7 @@ void KestruneProcessor::serveBank (PartnerAnalysers& bank, const juce::AudioBuff
             }
             else
             {
-                entry.publishSnapshot (bank.lufsMeters[s], &bank.rmsMeters[s]);
+                entry.publishSnapshot (bank.lufsMeters[s], &bank.rmsMeters[s], LearnDepositHandOver::instSide, stopCount);
             }
             bank.activeSection = -1;
         }
@@ -163,7 +163,7 @@ void KestruneProcessor::serveBank (PartnerAnalysers& bank, const juce::AudioBuff
         if (k >= 0 && k < LinkSlot::numSections && vocal.vocalEntries[(size_t) k].learning.load())
         {
             bank.activeSection = k;
-            bank.lufsMeters[(size_t) k].reset();
+            bank.lufsMeters[(size_t) k].resetAll(); // no ring-down of an earlier learn
             bank.rmsMeters[(size_t) k].reset();
             vocal.instEntries[(size_t) k].reset();
             vocal.instEntries[(size_t) k].learning.store (true);
@@ -175,5 +175,5 @@ void KestruneProcessor::serveBank (PartnerAnalysers& bank, const juce::AudioBuff
 
     const auto k = (size_t) bank.activeSection;
     bank.lufsMeters[k].framesEnabled = 1;
-    measureLearnBlock (vocal.instEntries[k], bank.lufsMeters[k], &bank.rmsMeters[k], view, getSampleRate());
+    measureLearnBlock (vocal.instEntries[k], bank.lufsMeters[k], &bank.rmsMeters[k], view, preparedSampleRate.load());
 }

@@ -58,6 +58,8 @@ public:
 
     std::shared_ptr<const std::vector<AnalysisFrame>> snapshotFrames() const;
     void clearFrameHistory();
+    // Room for this many closed frames in frameHistory().
+    void reserveFrames (size_t count) { recordedFrames.reserve (count); }
 
     double getSampleRate() const { return sampleRate; }
     int getWindowSamples() const { return windowSamples; }

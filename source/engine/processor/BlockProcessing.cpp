@@ -4,6 +4,7 @@
 #include "engine/meters/LevelConversions.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -15,6 +16,20 @@ namespace
     double blockDuration (int numSamples, double sampleRate)
     {
         return sampleRate > 0.0 ? (double) numSamples / sampleRate : 0.0;
+    }
+
+    // One +Inf or NaN sample would hold the meter at +inf for good: only finite samples count.
+    float finitePeak (const float* samples, int numSamples)
+    {
+        constexpr float largestFinite = std::numeric_limits<float>::max();
+        float peak = 0.0f;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            // False for NaN and infinity alike, so neither can become the peak.
+            const float magnitude = std::abs (samples[i]);
+            peak = magnitude <= largestFinite ? std::max (peak, magnitude) : peak;
+        }
+        return peak;
     }
 }
 
@@ -100,6 +115,7 @@ void KestruneProcessor::handleMeterResetRequest()
         return;
 
     lastMeterResetEpoch = epoch;
+    peakHold.fill (0.0f);
     sectionMeter.reset();
     sectionMeter.resetHistogram();
     sectionMeterSection = -1;
@@ -151,7 +167,7 @@ void KestruneProcessor::runInstGainStage (juce::AudioBuffer<float>& view, bool i
     if (numSamples <= 0)
         return;
 
-    const double rate = getSampleRate();
+    const double rate = preparedSampleRate.load();
     instGainLearnState = instLearnRunning.load();
 
     float target = instGainTarget (isInst);
@@ -287,7 +303,7 @@ void KestruneProcessor::runVocalGainStage (juce::AudioBuffer<float>& view, int s
     if (numSamples <= 0)
         return;
 
-    const double rate = getSampleRate();
+    const double rate = preparedSampleRate.load();
     const bool learningThis = learningSection == section;
     const bool sectionChanged = section != lastGainSection;
     const bool learnFlipped = learningThis != lastGainLearning;
@@ -369,14 +385,14 @@ void KestruneProcessor::updatePeakMeters (const juce::AudioBuffer<float>& view, 
 
     const int numSamples = view.getNumSamples();
     const int numChannels = view.getNumChannels();
-    const double seconds = numSamples > 0 ? blockDuration (numSamples, getSampleRate()) : 0.0;
+    const double seconds = numSamples > 0 ? blockDuration (numSamples, preparedSampleRate.load()) : 0.0;
     const float decay = (float) std::exp (-seconds / peakDecaySeconds);
 
     const auto blockPeak = [&] (int channel)
     {
         if (numChannels <= 0 || numSamples <= 0 || view.hasBeenCleared())
             return 0.0f;
-        return view.getMagnitude (std::min (channel, numChannels - 1), 0, numSamples);
+        return finitePeak (view.getReadPointer (std::min (channel, numChannels - 1)), numSamples);
     };
     const auto holdDb = [&] (int hold, int channel)
     {

@@ -84,6 +84,8 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     for (int i = 0; i < numSectionSlots; ++i)
     {
         sectionLearnMeters[(size_t) i].prepare (sampleRate, 0.4);
+        sectionLearnMeters[(size_t) i].reserveBlocks (LearnDeposit::reservedBlocks);
+        sectionLearnMeters[(size_t) i].reserveFrames (LearnDeposit::reservedBlocks);
         sectionLearnMeters[(size_t) i].framesEnabled = 1;
         sectionRmsMeters[(size_t) i].prepare (sampleRate, weighting, generation);
         sectionRmsMeters[(size_t) i].setRecordHistory (true);

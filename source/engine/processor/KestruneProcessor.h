@@ -94,6 +94,9 @@ public:
     void toggleLearnCurrentSection();
     void clearPublishedLearnState();
     void clearSectionLearnData (int section, bool resetTrim);
+    // Message thread: frees the deposits the audio threads retired; a VOCAL also gets the
+    // room for its next deposits ready.
+    void keepLearnDepositsReady();
 
     // Evaluation of learned material. evaluateSectionResult needs sectionLock held.
     bool evaluateSectionResult (int section);
@@ -290,6 +293,9 @@ public:
     std::mutex partnerLock;
     std::mutex sectionLock;
     std::mutex weightingLock;
+    mutable std::mutex abSlotLock;
+    uint32_t abSlotChanges = 0;     // under abSlotLock
+    bool abSlotChanging = false;    // under abSlotLock
 
     bool banksServeInst = false; // under partnerLock: the last published partner set has banks
     int64_t audioWeightingGeneration = -1;
@@ -307,11 +313,28 @@ public:
     uint32_t instOffsetGestureTime = 0;
     std::atomic<bool> rmsTimeGestureActive { false }, rmsTimeGestureUndoPending { false };
     std::vector<UndoStep> undoStack, redoStack; // newest last
+
+    // The A/B slots. The message thread changes them only through storeAbSlot and
+    // begin/endAbSlotChange, under abSlotLock; the state writer may run on a host worker
+    // thread and reads them through readAbSlots. While a change is applied, the slot made
+    // current holds the set-up being applied.
     std::array<StateSnapshot, 2> abSlots;
     int32_t currentAB = 0;
 
     StateRewriteWindow stateRewrites;      // restores and snapshot applies, seen by the gain stages
     DeferredUpdateGate deferredUpdateGate; // a restore keeps the deferred update out
+    struct AbSlotsView
+    {
+        std::array<StateSnapshot, 2> slots;
+        int32_t current = 0;
+        uint32_t changes = 0; // raised at the start and the end of every change
+        bool changing = false;
+    };
+    AbSlotsView readAbSlots() const;
+    bool abSlotsUnchangedSince (const AbSlotsView& view) const;
+    void storeAbSlot (int slot, StateSnapshot snapshot);
+    void beginAbSlotChange (int slot);
+    void endAbSlotChange();
 
 private:
     // Audio thread, in processBlock order.
@@ -337,6 +360,7 @@ private:
     void serveBank (PartnerAnalysers& bank, const juce::AudioBuffer<float>& view);
     void collectLearnResults();
     bool collectSection (int section);
+    void takeLearnPair (int section, LearnDeposit& own, LearnDeposit& inst);
     EvaluationSettings evaluationSettingsFor (int section) const;
 
     // Filled in by the deferred parameter updates (offsets, "instOffset").

@@ -68,6 +68,8 @@ void KestruneProcessor::requestDeferredUpdate() noexcept
 void KestruneProcessor::pollDeferredUpdates()
 {
     partnerBanks.freeRetired(); // partner sets the audio thread replaced are freed here
+    keepLearnDepositsReady();
+
     const bool writeBackWaiting = lockedRevertMask.load() != 0 && ! playing.load();
     if (! deferredUpdatePending.load() && ! writeBackWaiting)
         return;

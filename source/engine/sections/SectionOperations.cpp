@@ -19,9 +19,8 @@ namespace
 
     bool entryHoldsAnything (const LinkSectionEntry& entry)
     {
-        return entry.learning.load() || entry.ready.load() || awayFrom (entry.level.load(), -120.0f)
-            || awayFrom (entry.seconds.load(), 0.0f) || entry.loadBlockEnergies() != nullptr
-            || entry.loadCustomFrames() != nullptr;
+        return entry.learning.load() || entry.isReady() || awayFrom (entry.level.load(), -120.0f)
+            || awayFrom (entry.seconds.load(), 0.0f);
     }
 
     // Ends a learn of this section, running or stopped but not yet deposited, as a cancel:
@@ -50,6 +49,12 @@ void KestruneProcessor::resetSection (int section)
     cancelLearnOf (*linkSlot, section);
     learnArmed.store (false);
 
+    // The deposits go before the record opens for collection again, or the audio thread
+    // could take the old pair back in between.
+    linkSlot->vocalEntries[(size_t) section].reset();
+    linkSlot->instEntries[(size_t) section].reset();
+    linkSlot->deposits.freeRetired();
+
     auto& record = sections[(size_t) section];
     record.frozen.store (false);
     record.selfLufs.store (-120.0f);
@@ -65,9 +70,6 @@ void KestruneProcessor::resetSection (int section)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
         offsetCache[(size_t) section].store (0.0f);
     }
-
-    linkSlot->vocalEntries[(size_t) section].reset();
-    linkSlot->instEntries[(size_t) section].reset();
 }
 
 void KestruneProcessor::resetSectionUndoable (int section)

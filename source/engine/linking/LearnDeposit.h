@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/meters/AnalysisFrame.h"
+#include "engine/meters/CustomRmsFrame.h"
+
+class LufsMeter;
+class CustomRmsMeter;
+
+// One side's finished learn: its level and time and the material the evaluation needs.
+// Made with room on the message thread, filled once on an audio thread, taken over by the
+// collecting VOCAL, and freed on the message thread again (see LearnDepositHandOver).
+struct LearnDeposit
+{
+    // Ten minutes of 400 ms blocks every 100 ms and of 100 ms frames; a longer learn
+    // grows the vectors on the audio thread.
+    static constexpr size_t reservedBlocks = 6000;
+
+    float level = -120.0f;
+    float seconds = 0.0f;
+    int64_t sampleCount = 0;
+    int32_t stopCount = 0; // the learn stop this deposit answers
+    std::vector<double> blockEnergies;
+    std::shared_ptr<std::vector<AnalysisFrame>> frames;
+    std::shared_ptr<std::vector<CustomRmsFrame>> customFrames;
+
+    // What a collection replaced in a section record rides along, so the last reference
+    // to it is dropped where the deposit is freed: never on the audio thread.
+    std::shared_ptr<const std::vector<AnalysisFrame>> replacedFrames;
+    std::shared_ptr<const std::vector<CustomRmsFrame>> replacedCustomFrames;
+
+    LearnDeposit* nextRetired = nullptr;
+
+    // Message thread: a deposit with room for a learn of the reserved length.
+    static std::unique_ptr<LearnDeposit> makeWithRoom();
+
+    // Audio thread: copies the meters' result in; allocates nothing within the room.
+    void fillFrom (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter, float measuredSeconds);
+};
