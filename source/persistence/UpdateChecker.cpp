@@ -32,7 +32,7 @@ namespace
 UpdateCheckerConfig UpdateCheckerConfig::fromBuild()
 {
     UpdateCheckerConfig config;
-    config.endpoint = kestrune::updateEndpoint;
+    config.endpoint = kestr::updateEndpoint;
     return config;
 }
 

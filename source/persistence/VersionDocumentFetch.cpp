@@ -66,6 +66,10 @@ VersionFetchResult fetchVersionDocument (const VersionFetchSettings& settings, R
         if (status <= 0 || stream.isError())
             return finished (Kind::connectFailed);
 
+        // A declared length over the cap is refused before any of the body is read.
+        if (stream.getTotalLength() > (juce::int64) settings.maxBodyBytes)
+            return finished (Kind::tooLarge, status);
+
         juce::MemoryBlock body;
         const auto kind = readBody (stream, settings, cancelSwitch, body);
         return finished (kind, status, std::move (body));

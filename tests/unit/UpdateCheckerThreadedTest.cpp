@@ -104,6 +104,15 @@ namespace
 
     Reply replyWithVersion (const std::string& json) { return LoopbackHttpServer::answer (200, json); }
 
+    // Ends when the connection closes, so the client learns the size only by reading.
+    Reply unsizedReply (std::string body)
+    {
+        Reply r;
+        r.head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+        r.body = std::move (body);
+        return r;
+    }
+
     Reply silentReply()
     {
         Reply r;
@@ -115,7 +124,7 @@ namespace
     {
         Reply r;
         r.style = Reply::Style::trickle;
-        r.head = "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\nConnection: close\r\n";
+        r.head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
         r.body = "{\"version\":\"2.0.0\",\"pad\":\"xxxxxxxxxxxxxxxx";
         return r;
     }
@@ -170,7 +179,9 @@ TEST (UpdateServerThreaded, EveryAnswerGivesItsStatus)
           std::nullopt, std::nullopt, std::nullopt, false, 1 },
         { "trickle past the deadline", trickleReply(), "/version.json", true, "connect-fail",
           std::nullopt, std::nullopt, std::nullopt, false, 1 },
-        { "10 MB body", replyWithVersion (tenMegabytes), "/version.json", true, "parse-fail",
+        { "10 MB body, declared", replyWithVersion (tenMegabytes), "/version.json", true, "parse-fail",
+          noText, std::nullopt, std::nullopt, false, 1 },
+        { "10 MB body without a declared length", unsizedReply (tenMegabytes), "/version.json", true, "parse-fail",
           juce::String (tenMegabytes.substr (0, 200)), std::nullopt, std::nullopt, false, 1 },
         { "10,000-deep nesting", replyWithVersion (deep), "/version.json", true, "parse-fail",
           juce::String (deep.substr (0, 200)), std::nullopt, std::nullopt, false, 1 },
