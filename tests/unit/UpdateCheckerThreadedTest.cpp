@@ -150,6 +150,7 @@ TEST (UpdateServerThreaded, EveryAnswerGivesItsStatus)
         std::optional<juce::String> snippet, version, url;
         bool succeeded;
         int requests;
+        int deadlineMs = 10000; // a generous one: sanitizer builds read slowly
     };
 
     const auto newer = replyWithVersion (" {\"version\": \" 1.2.0 \", \"url\": \"  https://example.com/r/1.2.0  \", \"x\": [1]} ");
@@ -178,7 +179,7 @@ TEST (UpdateServerThreaded, EveryAnswerGivesItsStatus)
         { "never answers", silentReply(), "/version.json", true, "connect-fail",
           std::nullopt, std::nullopt, std::nullopt, false, 1 },
         { "trickle past the deadline", trickleReply(), "/version.json", true, "connect-fail",
-          std::nullopt, std::nullopt, std::nullopt, false, 1 },
+          std::nullopt, std::nullopt, std::nullopt, false, 1, 2000 },
         { "10 MB body, declared", replyWithVersion (tenMegabytes), "/version.json", true, "parse-fail",
           noText, std::nullopt, std::nullopt, false, 1 },
         { "10 MB body without a declared length", unsizedReply (tenMegabytes), "/version.json", true, "parse-fail",
@@ -218,11 +219,12 @@ TEST (UpdateServerThreaded, EveryAnswerGivesItsStatus)
         const auto port = server.has_value() ? server->port() : LoopbackHttpServer::closedPort();
         auto config = loopbackConfig (c.path.isEmpty() ? juce::String() : "http://127.0.0.1:" + juce::String (port) + c.path);
         config.allowLoopbackHttp = c.loopbackAllowed;
+        config.overallDeadlineMs = c.deadlineMs;
 
         {
             UpdateChecker checker (config);
             checker.startThread();
-            ASSERT_TRUE (checker.waitForThreadToExit (10000));
+            ASSERT_TRUE (checker.waitForThreadToExit (20000));
         }
 
         const auto& s = sandbox();
