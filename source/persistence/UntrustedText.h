@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // Checks on text that arrives from outside (a web server's response body) before
 // it is parsed, stored or shown.
 namespace untrustedtext

@@ -15,7 +15,7 @@ namespace
         return { kind, status, std::move (body) };
     }
 
-    // Reads until the body ends; nullopt-like kinds when it must be abandoned.
+    // Reads until the body ends (received) or says why it was abandoned.
     Kind readBody (juce::WebInputStream& stream, const VersionFetchSettings& settings,
                    RequestCancelSwitch& cancelSwitch, juce::MemoryBlock& body)
     {
