@@ -1,0 +1,25 @@
+#include "ReleasePageOpener.h"
+
+#include "WebAddressRules.h"
+
+ProgramLauncher desktopOpener()
+{
+    return [] (const juce::StringArray& arguments)
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        // Output goes nowhere; the opener hands the page to the browser and ends.
+        juce::ChildProcess process;
+        return process.start (arguments, 0);
+       #else
+        return juce::URL (arguments[arguments.size() - 1]).launchInDefaultBrowser();
+       #endif
+    };
+}
+
+bool openReleasePage (const juce::String& address, const ProgramLauncher& launch)
+{
+    if (! webaddress::isSafeHttpsAddress (address) || launch == nullptr)
+        return false;
+
+    return launch (juce::StringArray { "xdg-open", address });
+}
