@@ -3,6 +3,7 @@
 #include "ui/LearnHistoryChart.h"
 
 #include "ui/Fonts.h"
+#include "ui/PolylineDecimation.h"
 
 #include <cmath>
 
@@ -18,8 +19,21 @@ namespace
     struct Run
     {
         FrameClass kind;
-        juce::Path path;
+        std::vector<juce::Point<float>> points;
     };
+
+    juce::Path pathThrough (const std::vector<juce::Point<float>>& points)
+    {
+        juce::Path path;
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            if (i == 0)
+                path.startNewSubPath (points[i]);
+            else
+                path.lineTo (points[i]);
+        }
+        return path;
+    }
 
     void fillWithin (juce::Graphics& g, const juce::Path& clip, const std::function<void()>& draw)
     {
@@ -55,16 +69,7 @@ std::vector<juce::Point<float>> LearnHistoryChart::pointsOf (const std::vector<f
 
 juce::Path LearnHistoryChart::polylineOf (const std::vector<float>& levels, float offsetDb) const
 {
-    juce::Path path;
-    const auto points = pointsOf (levels, offsetDb);
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        if (i == 0)
-            path.startNewSubPath (points[i]);
-        else
-            path.lineTo (points[i]);
-    }
-    return path;
+    return pathThrough (decimatePerPixelColumn (pointsOf (levels, offsetDb)));
 }
 
 juce::Path LearnHistoryChart::trimClip() const
@@ -132,12 +137,11 @@ void LearnHistoryChart::paintOwnCurve (juce::Graphics& g) const
 
         if (runs.empty())
         {
-            runs.push_back ({ kind, {} });
-            runs.back().path.startNewSubPath (point);
+            runs.push_back ({ kind, { point } });
         }
         else if (kind == runs.back().kind)
         {
-            runs.back().path.lineTo (point);
+            runs.back().points.push_back (point);
         }
         else if (kind != FrameClass::gated && runs.back().kind != FrameClass::gated)
         {
@@ -145,16 +149,13 @@ void LearnHistoryChart::paintOwnCurve (juce::Graphics& g) const
             const float edge = kind == FrameClass::inside ? xs : xe;
             const float t = point.x > previous.x ? (edge - previous.x) / (point.x - previous.x) : 0.0f;
             const juce::Point<float> cut { edge, previous.y + (point.y - previous.y) * juce::jlimit (0.0f, 1.0f, t) };
-            runs.back().path.lineTo (cut);
-            runs.push_back ({ kind, {} });
-            runs.back().path.startNewSubPath (cut);
-            runs.back().path.lineTo (point);
+            runs.back().points.push_back (cut);
+            runs.push_back ({ kind, { cut, point } });
         }
         else
         {
-            runs.back().path.lineTo (point);
-            runs.push_back ({ kind, {} });
-            runs.back().path.startNewSubPath (point);
+            runs.back().points.push_back (point);
+            runs.push_back ({ kind, { point } });
         }
         previous = point;
     }
@@ -163,7 +164,7 @@ void LearnHistoryChart::paintOwnCurve (juce::Graphics& g) const
     {
         const bool inside = run.kind == FrameClass::inside, gated = run.kind == FrameClass::gated;
         g.setColour (gated ? gatedColour : inside ? insideColour : outsideColour);
-        g.strokePath (run.path, juce::PathStrokeType (gated ? 1.2f : inside ? 1.8f : 1.5f,
+        g.strokePath (pathThrough (decimatePerPixelColumn (run.points)), juce::PathStrokeType (gated ? 1.2f : inside ? 1.8f : 1.5f,
                                                       juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
 }
@@ -189,7 +190,8 @@ void LearnHistoryChart::paintGrids (juce::Graphics& g) const
             const float x = geo.plotX + geo.plotWidth * juce::jlimit (0.0f, 1.0f, 5.0f * (float) k / seconds);
             const bool odd = (k % 2) == 1;
             g.setColour (juce::Colours::white.withAlpha (odd ? 0.025f : 0.06f));
-            g.drawLine (x, geo.plotTop, x, geo.plotBottom(), odd ? 0.6f : 0.8f);
+            const float width = odd ? 0.6f : 0.8f;   // a straight line filled as a thin rectangle: cheap for long learns
+            g.fillRect (juce::Rectangle<float> (x - width / 2.0f, geo.plotTop, width, geo.plotHeight));
         }
     }
 

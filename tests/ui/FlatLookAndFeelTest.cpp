@@ -145,7 +145,9 @@ namespace
 
             const auto layout = lf.layoutTooltipText (tip, (float) (c.width - 24));
             if (c.parentWidth >= 200)
+            {
                 EXPECT_EQ (bounds.getHeight(), (int) std::ceil (layout.getHeight()) + 20);
+            }
         }
     }
 

@@ -137,7 +137,9 @@ namespace
             EXPECT_EQ (uitest::coloursClose (uitest::pixelAt (image, (float) box.getRight() - 4.0f, 14.0f), teal, 2), c.tealBox);
 
             if (c.ticked)
+            {
                 EXPECT_GT (uitest::countPixels (image, tickColumn, c.tickColour, 3), 3);
+            }
         }
     }
 

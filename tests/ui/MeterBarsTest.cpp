@@ -97,7 +97,9 @@ namespace
             const auto aboveY = (int) std::floor (*c.top) - 2;
             EXPECT_TRUE (uitest::coloursClose (image.getPixelAt (edgeX, fillY), over (empty.getPixelAt (edgeX, fillY), teal, 0.95f)));
             if (aboveY > (int) innerTop)
+            {
                 EXPECT_EQ (image.getPixelAt (edgeX, aboveY), empty.getPixelAt (edgeX, aboveY));
+            }
         }
     }
 
@@ -215,7 +217,9 @@ namespace
             const auto inside = (int) std::ceil (*c.top) + 2;
             EXPECT_TRUE (uitest::coloursClose (image.getPixelAt (leftX, inside), wash (leftX, inside), 2));
             if (*c.top > innerTop + 3.0f)
+            {
                 EXPECT_EQ (image.getPixelAt (leftX, (int) *c.top - 3), empty.getPixelAt (leftX, (int) *c.top - 3));
+            }
         }
     }
 

@@ -10,13 +10,13 @@ namespace juce
 
 namespace uitest
 {
-    int pumpMessages (int maxMessages)
+    int pumpMessages (int maxRounds)
     {
-        int dispatched = 0;
+        int rounds = 0;
 
-        while (dispatched < maxMessages && juce::dispatchNextMessageOnSystemQueue (true))
-            ++dispatched;
+        while (rounds < maxRounds && juce::dispatchNextMessageOnSystemQueue (true))
+            ++rounds;
 
-        return dispatched;
+        return rounds;
     }
 }

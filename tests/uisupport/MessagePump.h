@@ -5,7 +5,7 @@
 // in the plug-in, so the framework's own dispatch loops are unavailable.
 namespace uitest
 {
-    // Returns the number of messages dispatched; stops after maxMessages (a guard against
-    // work that keeps posting itself).
-    int pumpMessages (int maxMessages = 10000);
+    // Returns the number of dispatch rounds that found work (one round may deliver several
+    // queued messages); stops after maxRounds, a guard against work that keeps posting itself.
+    int pumpMessages (int maxRounds = 10000);
 }

@@ -77,7 +77,7 @@ namespace
         bars.add (inst);
 
         const int count = bars.size();
-        pictures::PaintedSheet sheet (count * cellWidth + 10, barHeight + 50, [&] (juce::Graphics& g)
+        pictures::PaintedSheet sheet (count * cellWidth + 60, barHeight + 50, [&] (juce::Graphics& g)
         {
             g.fillAll (juce::Colour (palette::windowBg));
 

@@ -1,4 +1,5 @@
-// Needs an X display: runs under xvfb-run (CTest label "xvfb").
+// Menus, tooltip windows and mouse events through real desktop peers. Needs an X display:
+// runs under xvfb-run (CTest label "xvfb").
 #include "ui/FlatLookAndFeel.h"
 #include "ui/SettingsMenuLF.h"
 
@@ -13,13 +14,13 @@ namespace
 {
     int desktopWindows() { return juce::Desktop::getInstance().getNumComponents(); }
 
-    class MenuAndTooltipOnADisplay : public ::testing::Test
+    class OnADesktopDisplay : public ::testing::Test
     {
     protected:
         void SetUp() override { ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "run under xvfb-run -a"; }
     };
 
-    TEST_F (MenuAndTooltipOnADisplay, MenuOpensInItsLookAndIsDismissedWithResultZero)
+    TEST_F (OnADesktopDisplay, MenuOpensInItsLookAndIsDismissedWithResultZero)
     {
         SettingsMenuLF lf;
         juce::Component anchor;
@@ -55,7 +56,7 @@ namespace
         EXPECT_EQ (desktopWindows(), windowsBefore);
     }
 
-    TEST_F (MenuAndTooltipOnADisplay, TooltipWindowTakesItsBoundsFromTheLook)
+    TEST_F (OnADesktopDisplay, TooltipWindowTakesItsBoundsFromTheLook)
     {
         FlatLookAndFeel lf;
         lf.japaneseTooltips = false;
@@ -74,5 +75,72 @@ namespace
         tooltip.hideTip();
         uitest::pumpMessages();
         tooltip.setLookAndFeel (nullptr);
+    }
+}
+
+#include "ui/MeterBars.h"
+#include "uisupport/PeerMouse.h"
+
+namespace
+{
+    // A desktop window holding a child, for events through the real peer.
+    struct DesktopWindow : public juce::Component
+    {
+        DesktopWindow()
+        {
+            setBounds (50, 50, 200, 120);
+            addToDesktop (0);
+            setVisible (true);
+        }
+
+        void mouseDown (const juce::MouseEvent&) override { ++pressesOnWindow; }
+
+        int pressesOnWindow = 0;
+    };
+
+    TEST_F (OnADesktopDisplay, PeerBarsTakeClicksOnlyOnTheBarItself)
+    {
+        DesktopWindow window;
+        VocalMeterBar bar;
+        bar.hitMargin = 5;
+        bar.setBounds (20, 10, 40, 100);
+        window.addAndMakeVisible (bar);
+
+        std::vector<bool> clicks;
+        bar.onMeterClick = [&clicks] (bool shift) { clicks.push_back (shift); };
+
+        uitest::PeerMouse mouse (bar);
+        mouse.click ({ 3.0f, 50.0f });                           // inside the margin: the window gets it
+        mouse.wait (1000);
+        mouse.click ({ 10.0f, 50.0f }, { uitest::Button::left, true, 1 });
+        mouse.wait (1000);
+        mouse.click ({ 36.0f, 50.0f });                          // the right margin
+
+        EXPECT_EQ (clicks, (std::vector<bool> { true }));
+        EXPECT_EQ (window.pressesOnWindow, 2);
+    }
+
+    TEST_F (OnADesktopDisplay, DoubleClicksFollowTheEventClock)
+    {
+        struct Counter : public juce::Component
+        {
+            int doubles = 0;
+            void mouseDoubleClick (const juce::MouseEvent&) override { ++doubles; }
+        };
+
+        DesktopWindow window;
+        Counter counter;
+        counter.setBounds (10, 10, 100, 60);
+        window.addAndMakeVisible (counter);
+
+        uitest::PeerMouse mouse (counter);
+        mouse.doubleClick ({ 20.0f, 20.0f });
+        EXPECT_EQ (counter.doubles, 1);
+
+        mouse.wait (2000);
+        mouse.click ({ 20.0f, 20.0f });
+        mouse.wait (2000);   // too slow for a double-click
+        mouse.click ({ 20.0f, 20.0f });
+        EXPECT_EQ (counter.doubles, 1);
     }
 }
