@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/InstStatus.h"
 #include "editor/SectionRowState.h"
 #include "engine/processor/KestruneProcessor.h"
 #include "ui/ButtonLooks.h"
@@ -70,6 +71,15 @@ public:
 
     void updateRoleVisibility();
     bool showsMatchingControls() const;
+    void refreshRoleTabTexts();
+    juce::String getVocalDisplayName() const;
+    InstStatusLayout layoutInstStatus (juce::Rectangle<int> area) const;
+    static InstStatusText getInstStatusText (bool japanese, bool roleConflict, int vocalCount);
+
+    // Moves the selected section by `delta` (-1 or +1) within the section count.
+    void stepSection (int delta);
+    // Binds the offset slider to the offset parameter of `section`.
+    void attachOffsetSlider (int section);
 
     // Opens a call-out over `area` (editor coordinates), closing the one opened before.
     void showCallOut (std::unique_ptr<juce::Component> content, juce::Rectangle<int> area);
@@ -112,7 +122,32 @@ private:
     void placeInstLufsValue (bool instLearning);
     void placeValueAndUnit (juce::Rectangle<int> valueArea, juce::Component& value, juce::Component& unit);
 
+    // Refresh steps of the timer: each compares with what is shown and repaints only changes.
+    void refreshPartnerMeters();
+    void rebuildPartnerMeters();
+    void collectShownPartners (std::vector<std::shared_ptr<LinkSlot>>& out);
     void refreshVocalMeters();
+    void refreshPartnerStrip (int mode, int display);
+    void refreshSectionTable();
+    void refreshSectionCells (int row, const SectionRowState& state);
+    void refreshSectionInfo (bool learningShown);
+    void placeVocalValues (bool learningShown);
+    void refreshHistoryControls();
+    void refreshLearnButton (bool rowsChanged);
+    void refreshVocalChart (bool learningShown);
+    void refreshInstTargetPanel (bool instLearning);
+    void refreshInstChart (bool instLearning);
+    void refreshInstMeters();
+    void refreshLinkStatus();
+
+    // Typed values of the three editable fields.
+    void applyTypedSectionOffset();
+    void applyTypedTargetLufs();
+    void applyTypedInstOffset();
+    void selectSection (int section);
+    void wireSectionRowButtons (int row);
+    void wireAllSectionsButtons();
+
     void applyEditorTransform();
     int currentRole() const;
     bool isShownSectionLearning() const;
