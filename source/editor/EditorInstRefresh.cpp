@@ -57,9 +57,9 @@ bool store (int& field, int value)
     return true;
 }
 
-float pulseNow()
+float pulseAt (juce::uint32 ms)
 {
-    const auto t = juce::Time::getMillisecondCounter() % 1000u;
+    const auto t = ms % 1000u;
     return (float) std::cos (juce::MathConstants<double>::twoPi * (double) t / 1000.0) * 0.5f + 0.5f;
 }
 } // namespace
@@ -291,7 +291,7 @@ void KestruneEditor::refreshInstTargetPanel (bool instLearning)
     }
 
     if (instLearning)
-        instLearnButton.setPulse (pulseNow());
+        instLearnButton.setPulse (pulseAt (refreshClock()));
 
     const juce::String buttonText (instLearning ? "STOP" : "MATCH TO TARGET LUFS");
 

@@ -65,9 +65,9 @@ juce::String asPanelValue (const juce::String& cellText)
     return cellText.upToFirstOccurrenceOf (" dB", false, false).trim();
 }
 
-float pulseNow()
+float pulseAt (juce::uint32 ms)
 {
-    const auto t = juce::Time::getMillisecondCounter() % 1000u;
+    const auto t = ms % 1000u;
     return (float) std::cos (juce::MathConstants<double>::twoPi * (double) t / 1000.0) * 0.5f + 0.5f;
 }
 
@@ -425,7 +425,7 @@ void KestruneEditor::refreshLearnButton (bool rowsChanged)
     nextSectionButton.setEnabled (shownSection < count - 1);
 
     if (running)
-        learnButton.setPulse (pulseNow());
+        learnButton.setPulse (pulseAt (refreshClock()));
 
     const juce::String text (running ? "STOP" : "MATCH TO INST");
 

@@ -29,6 +29,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,9 @@ public:
     // Opens a call-out over `area` (editor coordinates), closing the one opened before.
     void showCallOut (std::unique_ptr<juce::Component> content, juce::Rectangle<int> area);
     juce::Component* getOpenCallOut() const { return openCallOut.getComponent(); }
+
+    // The time the refresh reads (learn button pulses); tests drive it by hand.
+    std::function<juce::uint32()> refreshClock = [] { return juce::Time::getMillisecondCounter(); };
 
     int getShownPartnerCount() const noexcept { return shownPartnerCount; }
     int getAppliedSectionCount() const noexcept { return appliedSectionCount; }
