@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // Rules the small widgets share for their states.
 namespace WidgetStates
 {

@@ -3,11 +3,14 @@
 #include "SingleDragEvents.h"
 #include "ui/IconButton.h"
 #include "ui/OffsetSliderWithTicks.h"
+#include "ui/Palette.h"
 #include "ui/ProgressButton.h"
 #include "ui/RClickButton.h"
 #include "ui/ResizeGrip.h"
 #include "ui/SvgIconButton.h"
+#include "ui/SvgAssets.h"
 #include "uisupport/MouseEvents.h"
+#include "uisupport/Snapshot.h"
 
 #include <memory>
 
@@ -221,4 +224,39 @@ TEST (ProgressButtonPulse, MovesOnlyWhileRunningAndByMoreThanATolerance)
     EXPECT_EQ (ProgressButton::dotAlpha (0.0f), (juce::uint8) juce::roundToInt (255.0f * 0.2f));
     EXPECT_FLOAT_EQ (ProgressButton::dotDiameter (1.0f, 60.0f), 9.0f);
     EXPECT_EQ (ProgressButton::dotAlpha (1.0f), 255);
+}
+
+TEST (SvgIconButtonPaint, IconColourFollowsTheStateAndADisabledButtonIgnoresPresses)
+{
+    // A point well inside the power symbol's bar on a 48-px button.
+    const juce::Point<float> onBar { 23.5f, 14.0f };
+    const juce::Colour normal (palette::muted), toggled (palette::orange);
+
+    struct Row { const char* name; bool toggledOn, enabled, pressed; juce::Colour expected; };
+    const Row rows[] = {
+        { "normal", false, true, false, normal },
+        { "pressed", false, true, true, palette::darker (normal, 0.2f) },
+        { "toggled", true, true, false, toggled },
+        { "toggled and pressed", true, true, true, palette::darker (toggled, 0.2f) },
+        { "disabled", false, false, false, normal.withAlpha ((juce::uint8) 0x59) },
+        { "disabled and pressed", false, false, true, normal.withAlpha ((juce::uint8) 0x59) },
+        { "disabled and toggled", true, false, false, toggled.withAlpha ((juce::uint8) 0x59) },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        SvgIconButton button;
+        button.icon = loadSvgResource ("icon_bypass_svg");
+        button.setBounds (0, 0, 48, 48);
+        button.setVisible (true);
+        button.setToggleState (row.toggledOn, juce::dontSendNotification);
+        button.setEnabled (row.enabled);
+        if (row.pressed)
+            uitest::mouseDown (button, { 24.0f, 24.0f });
+
+        const auto pixel = uitest::pixelAt (uitest::renderComponent (button), onBar.x, onBar.y);
+        EXPECT_TRUE (uitest::coloursClose (pixel, row.expected, 3))
+            << pixel.toDisplayString (true) << " instead of " << row.expected.toDisplayString (true);
+    }
 }
