@@ -96,6 +96,9 @@ void KestruneEditor::buildVocalPanel()
         addAndMakeVisible (*component);
 
     vocalChart.badgeTooltip = displayRangeTooltip (processor.tooltipLang.load());
+    learnButton.setButtonText ("MATCH TO INST");
+    learnButton.onClick = [this] { processor.toggleLearnCurrentSection(); };
+    addChildComponent (learnButton);
     offsetSliderLabel.setText ("Offset Gain", juce::dontSendNotification);
     addChildComponent (offsetSliderLabel);
 }
@@ -136,6 +139,7 @@ void KestruneEditor::buildInstPanel()
             processor.parameters, "instOffset", instOffsetSlider);
     }
 
+    instLearnButton.setButtonText ("MATCH TO TARGET LUFS");
     instLearnButton.onClick = [this] { processor.toggleInstLearn(); };
     instChart.instMode = true;
     instChart.badgeTooltip = displayRangeTooltip (processor.tooltipLang.load());

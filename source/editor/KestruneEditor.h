@@ -152,6 +152,12 @@ private:
     void wireSectionRowButtons (int row);
     void wireAllSectionsButtons();
 
+    // The INST status view (plain status or role conflict).
+    InstStatusLayout layoutInstStatusFor (juce::Rectangle<int> area, bool roleConflict) const;
+    juce::Rectangle<int> instStatusArea() const;
+    bool showsInstStatus() const;
+    void paintInstStatus (juce::Graphics&);
+
     void applyEditorTransform();
     int currentRole() const;
     bool isShownSectionLearning() const;

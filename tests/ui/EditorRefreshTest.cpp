@@ -167,6 +167,13 @@ TEST (EditorRefresh, SectionCellsAndInfoFollowTheSectionRecords)
     EXPECT_GT (uitest::countPixels (linked, linked.getBounds(), juce::Colour (green), 8), 0);
     EXPECT_EQ (uitest::countPixels (unlinked, unlinked.getBounds(), juce::Colour (green), 8), 0);
 
+    // A bypassed row's power symbol is grey, an active row's light.
+    const auto bypassed = uitest::renderComponent (Access::rowBypass (*editor, 3));
+    const auto active = uitest::renderComponent (Access::rowBypass (*editor, 0));
+    EXPECT_EQ (uitest::countPixels (bypassed, bypassed.getBounds(), juce::Colour (white), 8), 0);
+    EXPECT_GT (uitest::countPixels (bypassed, bypassed.getBounds(), juce::Colour (grey), 8), 0);
+    EXPECT_GT (uitest::countPixels (active, active.getBounds(), juce::Colour (white), 8), 0);
+
     // The panel shows section A.
     EXPECT_EQ (Access::heading (*editor).getText(), "SECTION A");
     EXPECT_EQ (Access::vocalLufs (*editor).getText(), "-21.4");
