@@ -227,6 +227,9 @@ void KestruneEditor::updateRoleVisibility()
         const bool rowShown = vocal && (int) i < count;
         sectionButtons[i].setVisible (rowShown);
 
+        if (! vocal)
+            renderedRows[i].valid = false; // the cells are emptied below
+
         for (auto& column : sectionCells)
         {
             if (! vocal)

@@ -36,6 +36,15 @@ float matchGainOf (const SectionRowState& row)
     return roundToTenth (row.partnerLufs) - roundToTenth (row.selfLufs);
 }
 
+bool sameRow (const SectionRowState& a, const SectionRowState& b)
+{
+    // Floats by ==, so a NaN never counts as unchanged.
+    return a.index == b.index && a.learning == b.learning && a.frozen == b.frozen && a.hasVocal == b.hasVocal
+           && a.hasInst == b.hasInst && a.complete == b.complete && a.shown == b.shown && a.locked == b.locked
+           && a.bypass == b.bypass && a.linkGroup == b.linkGroup && a.selfLufs == b.selfLufs && a.partnerLufs == b.partnerLufs
+           && a.gainDb == b.gainDb && a.offsetDb == b.offsetDb && a.seconds == b.seconds && a.displaySeconds == b.displaySeconds;
+}
+
 void setCell (juce::Label& cell, const juce::String& text, juce::uint32 colour)
 {
     if (cell.findColour (juce::Label::textColourId) != juce::Colour (colour))
@@ -275,7 +284,20 @@ void KestruneEditor::refreshSectionTable()
     const auto count = std::clamp (processor.numSections.load(), 0, KestruneProcessor::numSectionSlots);
 
     for (int i = 0; i < count; ++i)
-        refreshSectionCells (i, sectionRowStates[(size_t) i]);
+    {
+        const auto& row = sectionRowStates[(size_t) i];
+        auto& rendered = renderedRows[(size_t) i];
+        const auto storedSeconds = processor.sections[(size_t) i].seconds.load();
+        const auto& hold = matchGainHolds[(size_t) i];
+        const bool holdRunning = ! (row.hasVocal && row.hasInst && ! row.learning) && hold.held; // counts down, then drops
+        const bool learnEndRunning = ! row.learning && learnEndHolds[(size_t) i] > 0;
+
+        if (rendered.valid && sameRow (rendered.row, row) && rendered.storedSeconds == storedSeconds && ! holdRunning && ! learnEndRunning)
+            continue;
+
+        refreshSectionCells (i, row);
+        rendered = { row, storedSeconds, true };
+    }
 }
 
 void KestruneEditor::refreshSectionCells (int i, const SectionRowState& row)

@@ -297,20 +297,23 @@ void KestruneEditor::refreshSectionInfo (bool learningShown)
     setLabelText (instLufsValueLabel, learningShown ? juce::String ("Learning") : asPanelValue (sectionCells[2][(size_t) c].getText()));
 
     for (auto* label : { &vocalLufsValueLabel, &instLufsValueLabel })
-    {
         setTextColour (*label, learningShown ? orangeColour : textColour);
-        const auto justification = learningShown ? juce::Justification::centred : juce::Justification::bottomRight;
 
-        if (label->getJustificationType() != justification)
+    // Fonts and places change only when the learn starts or ends: fonts are costly to make.
+    if ((int) learningShown != infoLearningShown)
+    {
+        infoLearningShown = (int) learningShown;
+
+        for (auto* label : { &vocalLufsValueLabel, &instLufsValueLabel })
         {
-            label->setJustificationType (justification);
+            label->setJustificationType (learningShown ? juce::Justification::centred : juce::Justification::bottomRight);
+            label->setFont (makeMonoFont (learningShown ? 25.0f : 36.0f, juce::Font::bold));
             label->repaint();
         }
 
-        label->setFont (makeMonoFont (learningShown ? 25.0f : 36.0f, juce::Font::bold));
+        placeVocalValues (learningShown);
     }
 
-    placeVocalValues (learningShown);
     const juce::String unit (learningShown ? "" : processor.measMode.load() == 0 ? "LUFS" : "dB");
     setLabelText (vocalLufsUnitLabel, unit);
     setLabelText (instLufsUnitLabel, unit);

@@ -271,6 +271,11 @@ private:
     int32_t shownSection = 0;
     int32_t lastAbSlot = -1;
     bool chartWasLearning = false;
+    // The row state each row's cells were last written from; a row whose state and holds are
+    // unchanged is not formatted again.
+    struct RenderedRow { SectionRowState row; float storedSeconds = 0.0f; bool valid = false; };
+    std::array<RenderedRow, 16> renderedRows {};
+    int32_t infoLearningShown = -1; // the learn state the VOCAL values were last styled for
     int32_t chartSection = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestruneEditor)
