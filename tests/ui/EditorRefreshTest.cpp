@@ -304,6 +304,55 @@ TEST (EditorRefresh, SectionCountHidesRowsAndBoundsTheChevrons)
     const auto requests = p.sectionRequestCount.load();
     uitest::click (next, next.getLocalBounds().getCentre().toFloat());
     EXPECT_EQ (p.sectionRequestCount.load(), requests) << "no section after D";
+
+    // The selected section's own button still asks again.
+    auto& rowD = Access::sectionButton (*editor, 3);
+    uitest::click (rowD, rowD.getLocalBounds().getCentre().toFloat());
+    EXPECT_EQ (p.sectionRequestCount.load(), requests + 1);
+    EXPECT_EQ (p.requestedSection.load(), 3);
+
+    // Bypass refused in a locked section: the button goes back.
+    p.sections[2].locked = true;
+    group.tick (*editor);
+    auto& bypass = Access::rowBypass (*editor, 2);
+    uitest::click (bypass, bypass.getLocalBounds().getCentre().toFloat());
+    EXPECT_FALSE (p.sections[2].bypass.load());
+    EXPECT_FALSE (bypass.getToggleState());
+    p.sections[2].locked = false;
+    uitest::click (bypass, bypass.getLocalBounds().getCentre().toFloat());
+    EXPECT_TRUE (p.sections[2].bypass.load());
+}
+
+TEST (EditorRefresh, VocalTabNamesTheInstance)
+{
+    LinkedGroup group (1);
+    auto& p = group.firstVocal();
+    auto editor = group.open (p);
+    group.tick (*editor);
+    EXPECT_EQ (Access::vocalTab (*editor).getButtonText(), "VOCAL") << "no other VOCAL yet";
+
+    KestruneProcessor second;
+    setRole (second, vocal);
+    group.tick (*editor);
+    EXPECT_EQ (Access::vocalTab (*editor).getButtonText(), "VOCAL" + juce::String (p.linkSlot->vocalNumber.load()));
+
+    p.setInstanceName ("Backing vocals");
+    group.tick (*editor);
+    EXPECT_EQ (Access::vocalTab (*editor).getButtonText(), "Backi...");
+}
+
+TEST (EditorRefresh, StoppedInstLearnIsFinishedOnTheFourthTick)
+{
+    LinkedGroup group (1);
+    auto& p = group.instProcessor;
+    auto editor = group.open (p);
+    group.tick (*editor);
+
+    p.instLearnStopCount = p.instStopHandled.load() + 1; // STOP pressed, host not playing
+    group.tick (*editor, 3);
+    EXPECT_NE (p.instStopHandled.load(), p.instLearnStopCount.load());
+    group.tick (*editor);
+    EXPECT_EQ (p.instStopHandled.load(), p.instLearnStopCount.load());
 }
 
 struct InstStatusCase
