@@ -1,5 +1,5 @@
 // Pictures of the editor's live panels after real refresh ticks: a VOCAL with learned sections
-// (offsets, link groups, bypass, lock), a VOCAL learning a section, a VOCAL without partner,
+// (offsets, link groups, bypass, lock), with a peer VOCAL's bar, learning a section, without partner,
 // the INST status view with two VOCALs, the INST target panel learned and learning, and a
 // second INST in conflict; each in English and Japanese.
 #include "PictureSet.h"
@@ -105,6 +105,17 @@ namespace
                   vocal.linkSlot->vocalEntries[3].seconds = 7.4f;
                   vocal.linkSlot->vocalEntries[3].learning = true;
               }, 1, 60 },
+            { "vocal-with-peer", [] (auto& inst, auto& vocal, auto& spare)
+              {
+                  setPlain (inst, "role", 1.0f);
+                  setPlain (vocal, "role", 2.0f);
+                  setPlain (spare, "role", 2.0f);
+                  fillSections (vocal);
+                  setMeters (vocal, -22.0f, -17.5f);
+                  spare.linkSlot->momentaryLufs = -25.0f;
+                  spare.linkSlot->momentaryAfterGain = -21.0f;
+                  spare.linkSlot->peakLeftDb = spare.linkSlot->peakRightDb = -14.0f;
+              }, 1, 2 },
             { "vocal-no-partner", [] (auto&, auto& vocal, auto&)
               {
                   setPlain (vocal, "role", 2.0f);
