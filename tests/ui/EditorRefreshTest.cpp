@@ -227,7 +227,16 @@ TEST (EditorRefresh, LearnShowsWithinOneTickAndItsHoldsRunOut)
     EXPECT_TRUE (Access::learnButton (*editor).running);
     EXPECT_NEAR (Access::learnButton (*editor).pulse, 0.5f, 1.0e-3f);
 
-    group.tick (*editor, 4);
+    // The own bar follows the momentary values and shows the learn skipping silence.
+    EXPECT_FLOAT_EQ (Access::vocalMeter (*editor).levelAfterGain, -22.0f);
+    EXPECT_FLOAT_EQ (Access::vocalMeter (*editor).level, -80.0f);
+    EXPECT_EQ (Access::vocalMeter (*editor).learnState, 2) << "short-term level below -70";
+    p.vocalShortTermLufs = -30.0f;
+    group.tick (*editor);
+    EXPECT_EQ (Access::vocalMeter (*editor).learnState, 1);
+    EXPECT_EQ (Access::instMeter (*editor).learnState, 0);
+
+    group.tick (*editor, 3);
     const auto& chart = Access::vocalChart (*editor);
     ASSERT_EQ (chart.ownDb.size(), 5u) << "one point per tick from the learn's first tick";
     EXPECT_FLOAT_EQ (chart.ownDb.back(), -22.0f);
@@ -243,6 +252,10 @@ TEST (EditorRefresh, LearnShowsWithinOneTickAndItsHoldsRunOut)
     EXPECT_EQ (Access::cell (*editor, 6, 2).getText(), "Learning");
     group.tick (*editor);
     EXPECT_EQ (Access::cell (*editor, 6, 2).getText(), dash());
+
+    // Section A is shown again, learned with both levels: the marker turns orange.
+    EXPECT_EQ (Access::vocalMeter (*editor).markerColour.getARGB(), orange);
+    EXPECT_EQ (Access::vocalMeter (*editor).learnState, 0);
 
     // A learned row losing a level keeps its match gain for 3 ticks.
     p.sections[0].partnerLufs = -120.0f;
