@@ -484,21 +484,10 @@ void KestruneEditor::placeInstLufsValue (bool instLearning)
     }
 }
 
-// The INST status block between the title band and the footer; its texts come with the INST
-// status view, so the block is laid out here with empty text lines.
+// The INST status block between the title band and the footer; its button goes under the texts.
 void KestruneEditor::layoutInstStatusButton()
 {
-    const int W = getWidth(), H = getHeight();
-    const int top = std::min (H, titleBandHeight);
-    const Rect status (0, top, W, (H - top) - std::min (footerHeight, H - top));
-
-    const int centreX = status.getCentreX();
-    const int textWidth = std::min (520, status.getWidth() - 80);
-    const float titleHeight = 0.0f, hintHeight = 0.0f;
-    const float blockTop = (float) status.getCentreY() - (44.0f + titleHeight + 12.0f + hintHeight + 26.0f + 40.0f) / 2.0f;
-    const int w = std::min (textWidth, 420);
-    setTargetButton.setBounds (juce::roundToInt ((float) centreX - (float) w / 2.0f),
-                               juce::roundToInt (blockTop + 44.0f + titleHeight + 12.0f + hintHeight + 26.0f), w, 40);
+    setTargetButton.setBounds (layoutInstStatus (instStatusArea()).buttonArea);
 }
 
 //==============================================================================

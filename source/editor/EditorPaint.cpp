@@ -94,4 +94,6 @@ void KestruneEditor::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (line));
     g.fillRect (0, H, w, 1);
+
+    paintInstStatus (g);
 }

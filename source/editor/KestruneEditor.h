@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/InstStatus.h"
 #include "editor/SectionRowState.h"
 #include "engine/processor/KestruneProcessor.h"
 #include "ui/ButtonLooks.h"
@@ -28,6 +29,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,10 +72,22 @@ public:
 
     void updateRoleVisibility();
     bool showsMatchingControls() const;
+    void refreshRoleTabTexts();
+    juce::String getVocalDisplayName() const;
+    InstStatusLayout layoutInstStatus (juce::Rectangle<int> area) const;
+    static InstStatusText getInstStatusText (bool japanese, bool roleConflict, int vocalCount);
+
+    // Moves the selected section by `delta` (-1 or +1) within the section count.
+    void stepSection (int delta);
+    // Binds the offset slider to the offset parameter of `section`.
+    void attachOffsetSlider (int section);
 
     // Opens a call-out over `area` (editor coordinates), closing the one opened before.
     void showCallOut (std::unique_ptr<juce::Component> content, juce::Rectangle<int> area);
     juce::Component* getOpenCallOut() const { return openCallOut.getComponent(); }
+
+    // The time the refresh reads (learn button pulses); tests drive it by hand.
+    std::function<juce::uint32()> refreshClock = [] { return juce::Time::getMillisecondCounter(); };
 
     int getShownPartnerCount() const noexcept { return shownPartnerCount; }
     int getAppliedSectionCount() const noexcept { return appliedSectionCount; }
@@ -112,7 +126,38 @@ private:
     void placeInstLufsValue (bool instLearning);
     void placeValueAndUnit (juce::Rectangle<int> valueArea, juce::Component& value, juce::Component& unit);
 
+    // Refresh steps of the timer: each compares with what is shown and repaints only changes.
+    void refreshPartnerMeters();
+    void rebuildPartnerMeters();
+    void collectShownPartners (std::vector<std::shared_ptr<LinkSlot>>& out);
     void refreshVocalMeters();
+    void refreshPartnerStrip (int mode, int display);
+    void refreshSectionTable();
+    void refreshSectionCells (int row, const SectionRowState& state);
+    void refreshSectionInfo (bool learningShown);
+    void placeVocalValues (bool learningShown);
+    void refreshHistoryControls();
+    void refreshLearnButton (bool rowsChanged);
+    void refreshVocalChart (bool learningShown);
+    void refreshInstTargetPanel (bool instLearning);
+    void refreshInstChart (bool instLearning);
+    void refreshInstMeters();
+    void refreshLinkStatus();
+
+    // Typed values of the three editable fields.
+    void applyTypedSectionOffset();
+    void applyTypedTargetLufs();
+    void applyTypedInstOffset();
+    void selectSection (int section);
+    void wireSectionRowButtons (int row);
+    void wireAllSectionsButtons();
+
+    // The INST status view (plain status or role conflict).
+    InstStatusLayout layoutInstStatusFor (juce::Rectangle<int> area, bool roleConflict) const;
+    juce::Rectangle<int> instStatusArea() const;
+    bool showsInstStatus() const;
+    void paintInstStatus (juce::Graphics&);
+
     void applyEditorTransform();
     int currentRole() const;
     bool isShownSectionLearning() const;
@@ -226,6 +271,11 @@ private:
     int32_t shownSection = 0;
     int32_t lastAbSlot = -1;
     bool chartWasLearning = false;
+    // The row state each row's cells were last written from; a row whose state and holds are
+    // unchanged is not formatted again.
+    struct RenderedRow { SectionRowState row; float storedSeconds = 0.0f; bool valid = false; };
+    std::array<RenderedRow, 16> renderedRows {};
+    int32_t infoLearningShown = -1; // the learn state the VOCAL values were last styled for
     int32_t chartSection = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestruneEditor)

@@ -1,0 +1,138 @@
+// The INST status view: shown by an INST instance while its target panel is closed, and by a
+// second INST (role conflict). Its texts in both languages, their layout and their painting.
+
+#include "editor/KestruneEditor.h"
+
+#include "ui/Fonts.h"
+
+#include <algorithm>
+
+//==============================================================================
+InstStatusText getInstStatusText (bool japanese, bool roleConflict, int vocalCount)
+{
+    if (roleConflict)
+        return japanese ? InstStatusText { juce::String (juce::CharPointer_UTF8 ("\xe3\x83\xad\xe3\x83\xbc\xe3\x83\xab\xe7\xab\xb6\xe5\x90\x88")), {}, {},
+                                           juce::String (juce::CharPointer_UTF8 ("\xe5\x88\xa5\xe3\x81\xae\xe3\x82\xa4\xe3\x83\xb3\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xb3\xe3\x82\xb9\xe3\x81\x8c\xe3\x81\x99\xe3\x81\xa7\xe3\x81\xab Inst \xe3\x81\xab\xe8\xa8\xad\xe5\xae\x9a\xe3\x81\x95\xe3\x82\x8c\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82\xe5\x88\xa5\xe3\x81\xae\xe3\x83\xad\xe3\x83\xbc\xe3\x83\xab\xe3\x81\xab\xe5\x88\x87\xe3\x82\x8a\xe6\x9b\xbf\xe3\x81\x88\xe3\x81\xa6\xe3\x81\x8f\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84\xe3\x80\x82")) }
+                        : InstStatusText { "ROLE CONFLICT", {}, {}, "Another instance is already using Inst. Set this instance to a different role." };
+
+    if (japanese)
+    {
+        const juce::String lead (juce::CharPointer_UTF8 ("\xe3\x81\x93\xe3\x81\xae\xe3\x82\xa4\xe3\x83\xb3\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xb3\xe3\x82\xb9\xe3\x81\xaf "));
+        const juce::String tail (juce::CharPointer_UTF8 (" \xe3\x81\xab\xe8\xa8\xad\xe5\xae\x9a\xe3\x81\x95\xe3\x82\x8c\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xbe\xe3\x81\x99"));
+        const juce::String shared (juce::CharPointer_UTF8 ("\xe3\x82\xbb\xe3\x82\xaf\xe3\x82\xb7\xe3\x83\xa7\xe3\x83\xb3\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf\xe3\x80\x81\xe3\x83\xa1\xe3\x83\xbc\xe3\x82\xbf\xe3\x83\xbc\xe3\x80\x81\xe3\x82\xb2\xe3\x82\xa4\xe3\x83\xb3\xe6\x93\x8d\xe4\xbd\x9c\xe3\x81\xaf Vocal \xe5\x81\xb4\xe3\x81\xae\xe3\x82\xa4\xe3\x83\xb3\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xb3\xe3\x82\xb9\xe3\x81\xab\xe8\xa1\xa8\xe7\xa4\xba\xe3\x81\x95\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82"));
+
+        if (vocalCount < 1)
+            return { lead, "INST", tail,
+                     juce::String (juce::CharPointer_UTF8 ("\xe5\x88\xa5\xe3\x81\xae\xe3\x82\xa4\xe3\x83\xb3\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xb3\xe3\x82\xb9\xe3\x82\x92 Vocal \xe3\x83\x88\xe3\x83\xa9\xe3\x83\x83\xe3\x82\xaf\xe3\x81\xab\xe6\x8c\xbf\xe3\x81\x97\xe3\x81\xa6\xe3\x83\x9e\xe3\x83\x83\xe3\x83\x81\xe3\x83\xb3\xe3\x82\xb0\xe3\x82\x92\xe9\x96\x8b\xe5\xa7\x8b\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82")) + shared };
+
+        return { lead, "INST", tail,
+                 juce::String (juce::CharPointer_UTF8 ("\xe6\x8e\xa5\xe7\xb6\x9a\xe6\xb8\x88\xe3\x81\xbf: ")) + juce::String (vocalCount)
+                     + juce::String (juce::CharPointer_UTF8 (" \xe5\x80\x8b\xe3\x81\xae Vocal \xe3\x82\xa4\xe3\x83\xb3\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xb3\xe3\x82\xb9\xe3\x80\x82")) + shared };
+    }
+
+    const juce::String shared ("Section data, meters and gain controls appear only on the Vocal-side instance.");
+
+    if (vocalCount < 1)
+        return { "THIS INSTANCE IS SET TO ", "INST", {}, "Place another instance on your Vocal track to start matching. " + shared };
+
+    return { "THIS INSTANCE IS SET TO ", "INST", {},
+             "Connected to " + juce::String (vocalCount) + " Vocal instance" + (vocalCount == 1 ? "" : "s") + ". " + shared };
+}
+
+InstStatusText KestruneEditor::getInstStatusText (bool japanese, bool roleConflict, int vocalCount)
+{
+    return ::getInstStatusText (japanese, roleConflict, vocalCount);
+}
+
+InstStatusLayout KestruneEditor::layoutInstStatus (juce::Rectangle<int> area) const
+{
+    return layoutInstStatusFor (area, false);
+}
+
+InstStatusLayout KestruneEditor::layoutInstStatusFor (juce::Rectangle<int> area, bool roleConflict) const
+{
+    const bool japanese = processor.tooltipLang.load() == 1;
+    const auto texts = ::getInstStatusText (japanese, roleConflict, processor.connected.load() ? processor.partnerCount.load() : 0);
+
+    const auto small = japanese ? makeJapaneseFont (15.5f).withExtraKerningFactor (0.03f) : makeSansFont (13.0f).withExtraKerningFactor (0.02f);
+    const auto big = japanese ? makeJapaneseBoldFont (18.0f).withExtraKerningFactor (0.08f)
+                              : makeSansFont (15.0f, juce::Font::bold).withExtraKerningFactor (0.16f);
+
+    juce::AttributedString title;
+    title.setJustification (juce::Justification::centred);
+    title.append (texts.lead, big, juce::Colour (0xffeaefe9));
+
+    if (texts.highlight.isNotEmpty())
+        title.append (texts.highlight, big, juce::Colour (0xff7cf2c8));
+
+    if (texts.tail.isNotEmpty())
+        title.append (texts.tail, big, juce::Colour (0xffeaefe9));
+
+    juce::AttributedString hint;
+    hint.setJustification (juce::Justification::centred);
+    hint.append (texts.body, small, juce::Colour (0xff828d85));
+
+    InstStatusLayout layout;
+    layout.centreX = area.getCentreX();
+    const int textWidth = std::max (0, std::min (520, area.getWidth() - 80));
+
+    layout.titleLayout.createLayout (title, (float) textWidth);
+    layout.titleLayout.recalculateSize(); // tight to its lines, the leftmost starting at 0
+    layout.hintLayout.createLayout (hint, (float) textWidth);
+    const auto titleHeight = layout.titleLayout.getHeight();
+    const auto hintHeight = layout.hintLayout.getHeight();
+
+    const auto top = (float) area.getCentreY() - (44.0f + titleHeight + 12.0f + hintHeight + 26.0f + 40.0f) / 2.0f;
+    const auto left = (float) layout.centreX - (float) textWidth / 2.0f;
+    const int w = std::min (textWidth, 420);
+
+    layout.iconArea = { (float) layout.centreX - 14.0f, (float) juce::roundToInt (top), 28.0f, 28.0f };
+    layout.titleArea = { juce::roundToInt (left), juce::roundToInt (top + 44.0f), textWidth, juce::roundToInt (titleHeight) };
+    layout.hintArea = { juce::roundToInt (left), juce::roundToInt (top + 44.0f + titleHeight + 12.0f), textWidth, juce::roundToInt (hintHeight) };
+    layout.buttonArea = { juce::roundToInt ((float) layout.centreX - (float) w / 2.0f),
+                          juce::roundToInt (top + 44.0f + titleHeight + 12.0f + hintHeight + 26.0f), w, 40 };
+    return layout;
+}
+
+
+//==============================================================================
+// Between the title band and the footer, the whole width.
+juce::Rectangle<int> KestruneEditor::instStatusArea() const
+{
+    const int W = getWidth(), H = getHeight();
+    const int top = std::min (H, 46);
+    return { 0, top, W, (H - top) - std::min (26, H - top) };
+}
+
+bool KestruneEditor::showsInstStatus() const
+{
+    return currentRole() == KestruneProcessor::roleInst && (processor.roleConflict.load() || ! processor.instTargetUiOpen.load());
+}
+
+void KestruneEditor::paintInstStatus (juce::Graphics& g)
+{
+    if (! showsInstStatus())
+        return;
+
+    const bool conflict = processor.roleConflict.load();
+    const auto layout = layoutInstStatusFor (instStatusArea(), conflict);
+
+    // The icon: a ring with an exclamation mark for the conflict, a dot for the plain status.
+    const auto accent = juce::Colour (conflict ? 0xffcc4444 : 0xff7cf2c8);
+    g.setColour (accent);
+    g.drawEllipse (layout.iconArea.reduced (1.0f), 2.0f);
+    const auto centre = layout.iconArea.getCentre();
+
+    if (conflict)
+    {
+        g.fillRoundedRectangle (centre.x - 1.5f, centre.y - 8.0f, 3.0f, 10.0f, 1.5f);
+        g.fillEllipse (centre.x - 2.0f, centre.y + 4.0f, 4.0f, 4.0f);
+    }
+    else
+        g.fillEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre (centre));
+
+    // The title layout is tight to its lines: centre it in its area.
+    const auto titleWidth = layout.titleLayout.getWidth();
+    layout.titleLayout.draw (g, layout.titleArea.toFloat().withSizeKeepingCentre (titleWidth, (float) layout.titleArea.getHeight()));
+    layout.hintLayout.draw (g, layout.hintArea.toFloat());
+}
