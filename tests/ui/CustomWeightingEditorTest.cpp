@@ -404,7 +404,8 @@ TEST_F (GraphMaths, GainLabelsAndTextHelpers)
     overlay.open (window.getLocalBounds());
     EXPECT_EQ (overlay.graphRangeDb, 48.0f) << "the range survives closing and reopening";
 
-    juce::PopupMenu::MenuItemIterator items (Graph::makeRangeMenu (12.0f));
+    const auto menu = Graph::makeRangeMenu (12.0f);
+    juce::PopupMenu::MenuItemIterator items (menu);
     juce::StringArray texts;
     int ticked = 0;
     while (items.next())
@@ -451,7 +452,7 @@ TEST_F (GraphMaths, DrawnTotalCurveFollowsTheDesignsOwnResponse)
         placeBand (1, true, CustomWeightedRmsBand::bell, 300.0, 9.0);
         placeBand (4, true, CustomWeightedRmsBand::lowPass, 3000.0, 0.0);
         band (4).slopeDbPerOct = 24.0;
-        overlay.refreshFromSettings();
+        overlay.selectBand (1); // band 1's node, ringed in teal when selected, stays off the curve
 
         const auto image = graph.createComponentSnapshot (graph.getLocalBounds(), true, 1.0f);
         const auto p = graph.plotArea();
