@@ -94,7 +94,7 @@ bool CustomWeightedRmsEditor::isJapanese() const { return processor.tooltipLang.
 
 juce::String CustomWeightedRmsEditor::pick (const char* english, const char* japaneseUtf8) const
 {
-    return isJapanese() ? utf8 (japaneseUtf8) : juce::String (english);
+    return utf8 (isJapanese() ? japaneseUtf8 : english);
 }
 
 juce::Colour CustomWeightedRmsEditor::bandColour (int index)
