@@ -6,6 +6,8 @@
 #include "engine/weighting/CustomWeightingDesign.h"
 #include "persistence/AppSettings.h"
 #include "support/ProcessorDriving.h"
+#include "ui/Fonts.h"
+#include "uisupport/GlyphCheck.h"
 #include "uisupport/MessagePump.h"
 #include "uisupport/MouseEvents.h"
 #include "uisupport/ScopedTempHome.h"
@@ -482,4 +484,38 @@ TEST_F (GraphMaths, DrawnTotalCurveFollowsTheDesignsOwnResponse)
     const auto at48 = designCustomWeightingFilter (overlay.workingSettings, 48000.0);
     const auto at8 = designCustomWeightingFilter (overlay.workingSettings, 8000.0);
     EXPECT_GT (std::abs (at48.responseDbAt (3500.0) - at8.responseDbAt (3500.0)), 1.0);
+}
+
+//==============================================================================
+// Every text the Japanese overlay shows, in the face the overlay sets it in, has its glyphs.
+TEST_F (OverlayEditing, JapaneseTextsHaveAGlyphForEveryCharacter)
+{
+    processor.tooltipLang = 1;
+    overlay.open (window.getLocalBounds());
+
+    juce::StringArray texts;
+    for (auto& b : overlay.typeButtons)
+        texts.add (b.getButtonText());
+    for (auto& b : overlay.factoryChips)
+        texts.add (b.getButtonText());
+    for (auto* b : { &overlay.saveButton, &overlay.deleteButton, &overlay.cancelButton, &overlay.applyButton })
+        texts.add (b->getButtonText());
+    for (auto* k : overlay.knobs())
+        texts.add (k->label);
+    for (const auto& c : overlay.captions)
+        texts.addArray ({ c.title, c.note });
+    texts.add (overlay.nameEditor.placeholder);
+    for (int t = 0; t < 6; ++t)
+        texts.add (overlay.bandTypeName (t));
+    EXPECT_TRUE (texts.contains (utf8 ("フラットチルト")));
+    EXPECT_TRUE (texts.contains (utf8 ("名前…")));
+
+    for (const auto& text : texts)
+        EXPECT_EQ (uitest::missingGlyphs (makeFontForText (text, 12.0f), text), juce::String()) << text;
+
+    // A Japanese name typed into the name field switches the field to the Japanese face.
+    overlay.nameEditor.insertTextAtCaret (utf8 ("ボーカル"));
+    uitest::pumpMessages();
+    EXPECT_EQ (uitest::missingGlyphs (overlay.nameEditor.getFont(), overlay.nameEditor.getText()), juce::String());
+    EXPECT_TRUE (overlay.saveButton.isEnabled());
 }
