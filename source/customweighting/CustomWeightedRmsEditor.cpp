@@ -255,6 +255,10 @@ void CustomWeightedRmsEditor::showConfirm (const juce::String& title, const juce
 {
     confirmDialog.setBounds (getLocalBounds());
     confirmDialog.show (title, message, confirmText, pick ("Cancel", "キャンセル"), isJapanese(), std::move (onConfirm));
+
+    // A preset name may be Japanese whatever the language: give it a face that has it.
+    if (! isJapanese() && containsJapaneseText (message))
+        confirmDialog.messageLabel.setFont (makeFontForText (message, 12.0f));
 }
 
 bool CustomWeightedRmsEditor::keyPressed (const juce::KeyPress& key)

@@ -5,6 +5,7 @@
 #include "persistence/AppSettings.h"
 #include "persistence/SettingsFileLocation.h"
 #include "support/SettingsTestFiles.h"
+#include "uisupport/GlyphCheck.h"
 #include "uisupport/MessagePump.h"
 #include "uisupport/MouseEvents.h"
 #include "uisupport/ScopedTempHome.h"
@@ -180,6 +181,23 @@ TEST_F (OverlayPresets, DeleteRemovesExactlyTheHighlightedPreset)
     EXPECT_EQ (overlay.presetHighlight, 0);
     EXPECT_FALSE (overlay.deleteButton.isEnabled());
     ASSERT_EQ (overlay.userPresetChips.size(), 1u);
+}
+
+TEST_F (OverlayPresets, AJapanesePresetNameInAnEnglishConfirmationHasItsGlyphs)
+{
+    const auto name = utf8 ("ボーカル明瞭");
+    {
+        AppSettings store (getUserSettingsFile());
+        ASSERT_TRUE (store.saveCustomRmsPreset (name, bellWithGain (2.0)));
+    }
+    open();
+    press (userChip (name));
+    press (overlay.deleteButton);
+    ASSERT_TRUE (overlay.confirmDialog.isVisible());
+    EXPECT_EQ (overlay.confirmDialog.messageLabel.getText(), name);
+    EXPECT_EQ (uitest::missingGlyphs (overlay.confirmDialog.messageLabel.getFont(), name), juce::String());
+    press (overlay.confirmDialog.cancelButton);
+    EXPECT_EQ (storedNames().joinIntoString (","), name) << "cancelling keeps the preset";
 }
 
 TEST_F (OverlayPresets, ManyPresetsScrollInAStripThatLeavesRoomForTheNameField)
