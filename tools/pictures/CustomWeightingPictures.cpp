@@ -1,5 +1,5 @@
 // Pictures of the custom weighting overlay: "Standard K", "Flat", a six-band user set with a
-// band selected and a node dragged, and the presets panel, in both languages.
+// band selected and a node dragged, the presets panel and a delete confirmation, in both languages.
 #include "PictureSet.h"
 
 #include "customweighting/CustomWeightedRmsEditor.h"
@@ -106,6 +106,12 @@ namespace
             overlay.repaint();
             const auto presetArea = overlay.captions.front().area.getUnion (overlay.captions.back().area).expanded (8);
             writer.writeImage ("custom-weighting-presets-" + suffix, window.createComponentSnapshot (presetArea, true, 2.0f));
+
+            // Deleting the Japanese-named preset: its name is the confirmation's message.
+            overlay.loadUserPreset (overlay.findUserPreset (utf8 ("ボーカル明瞭")));
+            overlay.deleteClicked();
+            writer.write ("custom-weighting-delete-confirmation-" + suffix, window, 1.0f);
+            overlay.confirmDialog.cancel();
 
             window.removeChildComponent (&overlay);
         }
