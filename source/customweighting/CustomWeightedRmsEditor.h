@@ -199,7 +199,9 @@ public:
         NameEditor();
         void paint (juce::Graphics&) override;
         void paintOverChildren (juce::Graphics&) override;
+        void insertTextAtCaret (const juce::String&) override;
         void fontFollowsText();
+        void useFontFor (const juce::String& text);
         // The placeholder is drawn here in a face that has its characters.
         juce::String placeholder;
     };

@@ -46,10 +46,19 @@ CustomWeightedRmsEditor::NameEditor::NameEditor()
     applyFieldEditorColours (*this);
 }
 
-void CustomWeightedRmsEditor::NameEditor::fontFollowsText()
+// Japanese names are set in the face that has their characters: switched before typed or
+// pasted text arrives, and again after each change (a name may lose its Japanese).
+void CustomWeightedRmsEditor::NameEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    // Japanese names are set in the face that has their characters.
-    const auto wanted = makeFontForText (getText(), 12.0f);
+    useFontFor (getText() + textToInsert);
+    juce::TextEditor::insertTextAtCaret (textToInsert);
+}
+
+void CustomWeightedRmsEditor::NameEditor::fontFollowsText() { useFontFor (getText()); }
+
+void CustomWeightedRmsEditor::NameEditor::useFontFor (const juce::String& text)
+{
+    const auto wanted = makeFontForText (text, 12.0f);
     if (wanted.getTypefaceName() != getFont().getTypefaceName())
         applyFontToAllText (wanted);
 }

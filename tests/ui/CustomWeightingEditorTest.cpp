@@ -515,6 +515,8 @@ TEST_F (OverlayEditing, JapaneseTextsHaveAGlyphForEveryCharacter)
 
     // A Japanese name typed into the name field switches the field to the Japanese face.
     overlay.nameEditor.insertTextAtCaret (utf8 ("ボーカル"));
+    EXPECT_EQ (uitest::missingGlyphs (overlay.nameEditor.getFont(), overlay.nameEditor.getText()), juce::String())
+        << "already when the text arrives";
     uitest::pumpMessages();
     EXPECT_EQ (uitest::missingGlyphs (overlay.nameEditor.getFont(), overlay.nameEditor.getText()), juce::String());
     EXPECT_TRUE (overlay.saveButton.isEnabled());

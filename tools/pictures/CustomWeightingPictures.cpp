@@ -101,7 +101,8 @@ namespace
             writer.write ("custom-weighting-six-bands-" + suffix, window, 1.5f);
             overlay.draggedBand = -1;
 
-            overlay.nameEditor.setText (language.japanese ? utf8 ("明るめ") : juce::String ("Bright"), false);
+            overlay.nameEditor.clear();
+            overlay.nameEditor.insertTextAtCaret (language.japanese ? utf8 ("明るめ") : juce::String ("Bright"));
             overlay.updateSaveButtonState();
             overlay.repaint();
             const auto presetArea = overlay.captions.front().area.getUnion (overlay.captions.back().area).expanded (8);
