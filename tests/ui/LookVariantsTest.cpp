@@ -168,6 +168,28 @@ namespace
         EXPECT_EQ (parent.getNumChildComponents(), 0);
     }
 
+    TEST (SquareCallOutBoxLF, FieldOutlineOnlyWhileEnabled)
+    {
+        SquareCallOutBoxLF lf;
+        juce::Component parent;
+        juce::TextEditor field;
+        parent.addAndMakeVisible (field);
+        field.setColour (juce::TextEditor::outlineColourId, juce::Colours::red);
+        field.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::blue);
+
+        auto outlineAt00 = [&]
+        {
+            juce::Image image (juce::Image::ARGB, 60, 20, true);
+            juce::Graphics g (image);
+            lf.drawTextEditorOutline (g, 60, 20, field);
+            return image.getPixelAt (0, 0);
+        };
+
+        EXPECT_EQ (outlineAt00(), juce::Colours::red);   // enabled, not focused
+        parent.setEnabled (false);                       // a disabled parent disables the field
+        EXPECT_EQ (outlineAt00(), juce::Colours::transparentBlack);
+    }
+
     TEST (ABToggleLF, TheActiveSlotIsBright)
     {
         ABToggleLF lf;
