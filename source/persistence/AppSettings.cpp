@@ -310,3 +310,17 @@ bool AppSettings::deleteCustomRmsPreset (juce::String name)
         return true;
     });
 }
+
+bool AppSettings::deleteCustomRmsPresetExactly (const CustomRmsPreset& preset)
+{
+    return modify ([&] (juce::PropertiesFile& props)
+    {
+        auto presets = presetsFromXml (props.getValue (Keys::customWeightedRmsPresets));
+
+        if (! removePresetExactly (presets, preset))
+            return false;
+
+        props.setValue (Keys::customWeightedRmsPresets, presetsToXml (presets));
+        return true;
+    });
+}

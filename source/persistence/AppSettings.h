@@ -66,6 +66,9 @@ public:
     std::vector<CustomRmsPreset> loadCustomRmsPresets();
     bool saveCustomRmsPreset (juce::String name, CustomWeightedRmsSettings settings);
     bool deleteCustomRmsPreset (juce::String name);
+    // Deletes the one stored preset equal to this one (name in its letter case and
+    // settings); false when the file no longer holds it.
+    bool deleteCustomRmsPresetExactly (const CustomRmsPreset& preset);
 
 private:
     // Changes the properties in place and returns false to abandon the write.

@@ -196,3 +196,17 @@ bool removePresetsNamed (std::vector<CustomRmsPreset>& presets, const juce::Stri
 
     return presets.size() != sizeBefore;
 }
+
+bool removePresetExactly (std::vector<CustomRmsPreset>& presets, const CustomRmsPreset& preset)
+{
+    const auto match = std::find_if (presets.begin(), presets.end(), [&] (const CustomRmsPreset& p)
+    {
+        return p.name == preset.name && p.settings == preset.settings;
+    });
+
+    if (match == presets.end())
+        return false;
+
+    presets.erase (match);
+    return true;
+}

@@ -41,3 +41,7 @@ void storePreset (std::vector<CustomRmsPreset>& presets, const juce::String& acc
 
 // Removes every preset of that (trimmed) name ignoring case; true when any was removed.
 bool removePresetsNamed (std::vector<CustomRmsPreset>& presets, const juce::String& name);
+
+// Removes only the first preset with exactly this name (same letter case) and these
+// settings: the one the user picked, never a look-alike; true when it was found.
+bool removePresetExactly (std::vector<CustomRmsPreset>& presets, const CustomRmsPreset& preset);
