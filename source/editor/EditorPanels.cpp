@@ -7,6 +7,8 @@
 #include "ui/Fonts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace
 {
@@ -59,6 +61,34 @@ void setAsGesture (juce::AudioProcessorValueTreeState& state, const juce::String
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (std::clamp (value, low, high)));
     parameter->endChangeGesture();
 }
+// The decimal value of typed text (0 when it holds no number), or nothing when it does not
+// read as a finite float: "nan", "inf" and overlong digit strings never reach a parameter.
+std::optional<float> finiteValueOf (const juce::String& text)
+{
+    const auto value = (float) text.getDoubleValue();
+    return std::isfinite (value) ? std::optional<float> (value) : std::nullopt;
+}
+
+// As above, but text without a digit gives nothing.
+std::optional<float> typedNumberOf (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    return trimmed.containsAnyOf ("0123456789") ? finiteValueOf (trimmed) : std::nullopt;
+}
+
+// The inline editor of a typed value field takes at most `maxLength` characters of a number.
+void restrictToNumber (HoverEditLabel& field, int maxLength)
+{
+    field.onEditorShow = [&field, maxLength]
+    {
+        if (auto* editor = field.getCurrentTextEditor())
+        {
+            styleInlineEditor (field, *editor);
+            editor->setTooltip (field.getTooltip());
+            editor->setInputRestrictions (maxLength, "0123456789.+-");
+        }
+    };
+}
 } // namespace
 
 //==============================================================================
@@ -87,6 +117,7 @@ void KestruneEditor::buildVocalPanel()
 
     makeDoubleClickEditable (vocalOffsetField);
     vocalOffsetField.onTextChange = [this] { applyTypedSectionOffset(); };
+    restrictToNumber (vocalOffsetField, 6);
 
     for (juce::Component* component : std::initializer_list<juce::Component*> {
              &vocalLufsCaption, &instLufsCaption, &gainDetailCaption, &sectionHeadingLabel, &sectionLinkTagLabel,
@@ -126,6 +157,8 @@ void KestruneEditor::buildInstPanel()
 
     targetLufsField.onTextChange = [this] { applyTypedTargetLufs(); };
     instOffsetField.onTextChange = [this] { applyTypedInstOffset(); };
+    restrictToNumber (targetLufsField, 7);
+    restrictToNumber (instOffsetField, 6);
 
     instOffsetSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     instOffsetSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -174,7 +207,12 @@ void KestruneEditor::attachOffsetSlider (int section)
 
 void KestruneEditor::applyTypedSectionOffset()
 {
-    const auto value = (float) vocalOffsetField.getText().getDoubleValue();
+    const auto typed = finiteValueOf (vocalOffsetField.getText());
+
+    if (! typed.has_value())
+        return;
+
+    const auto value = *typed;
     const auto section = std::clamp (processor.getCurrentSection(), 0, KestruneProcessor::numSectionSlots - 1);
 
     if (processor.sections[(size_t) section].locked.load())
@@ -185,18 +223,14 @@ void KestruneEditor::applyTypedSectionOffset()
 
 void KestruneEditor::applyTypedTargetLufs()
 {
-    const auto text = targetLufsField.getText().trim();
-
-    if (text.containsAnyOf ("0123456789"))
-        setAsGesture (processor.parameters, "targetLufs", (float) text.getDoubleValue(), -36.0f, -6.0f);
+    if (const auto typed = typedNumberOf (targetLufsField.getText()))
+        setAsGesture (processor.parameters, "targetLufs", *typed, -36.0f, -6.0f);
 }
 
 void KestruneEditor::applyTypedInstOffset()
 {
-    const auto text = instOffsetField.getText().trim();
-
-    if (text.containsAnyOf ("0123456789"))
-        setAsGesture (processor.parameters, "instOffset", (float) text.getDoubleValue(), -6.0f, 6.0f);
+    if (const auto typed = typedNumberOf (instOffsetField.getText()))
+        setAsGesture (processor.parameters, "instOffset", *typed, -6.0f, 6.0f);
 }
 
 //==============================================================================

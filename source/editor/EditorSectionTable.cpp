@@ -25,6 +25,16 @@ juce::Colour linkGroupColour (int group)
     }
 }
 
+void showLinkColour (SvgIconButton& button, int group)
+{
+    const auto colour = linkGroupColour (group);
+
+    if (button.iconColours.normal != colour)
+        button.iconColours.normal = colour;
+
+    button.repaint();
+}
+
 // One decimal, halves to even, as the cells show levels.
 float roundToTenth (float value)
 {
@@ -204,8 +214,11 @@ void KestruneEditor::wireSectionRowButtons (int row)
 
     rowLinkButtons[(size_t) row].onRightClick = [this, row, &section]
     {
-        if (! section.locked.load())
-            processor.setSectionLinkGroup (row, 0);
+        if (section.locked.load())
+            return;
+
+        processor.setSectionLinkGroup (row, 0);
+        showLinkColour (rowLinkButtons[(size_t) row], 0);
     };
 
     rowLockButtons[(size_t) row].onClick = [this, row]
@@ -233,12 +246,14 @@ void KestruneEditor::wireAllSectionsButtons()
     {
         allLinkGroup = (allLinkGroup + 1) % 4;
         processor.setAllSectionsLinkGroup (allLinkGroup);
+        showLinkColour (allLinkButton, allLinkGroup);
     };
 
     allLinkButton.onRightClick = [this]
     {
         allLinkGroup = 0;
         processor.setAllSectionsLinkGroup (0);
+        showLinkColour (allLinkButton, 0);
     };
 
     allLockButton.onClick = [this, sectionsInUse]

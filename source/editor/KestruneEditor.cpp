@@ -178,26 +178,6 @@ void KestruneEditor::buildMeterControls()
         addChildComponent (*caption);
 }
 
-void KestruneEditor::buildHistoryControls()
-{
-    for (auto* button : { &abButton, &abCopyButton })
-    {
-        button->setLookAndFeel (&abToggleLF);
-        addAndMakeVisible (*button);
-    }
-}
-
-void KestruneEditor::buildTitleBar()
-{
-    addAndMakeVisible (linkStatusLabel);
-    linkAllButton.setLookAndFeel (&linkAllLF);
-    addChildComponent (linkAllButton);
-    addAndMakeVisible (settingsButton);
-    addChildComponent (updateButton);
-    wireResizeGrip();
-    addAndMakeVisible (resizeGrip);
-}
-
 //==============================================================================
 void KestruneEditor::setSectionCount (int count)
 {

@@ -74,6 +74,10 @@ public:
     bool showsMatchingControls() const;
     void refreshRoleTabTexts();
     juce::String getVocalDisplayName() const;
+    // In-place renaming of a VOCAL instance over its tab.
+    void beginNameEdit();
+    void endNameEdit (bool commit);
+    void styleNameEditor();
     InstStatusLayout layoutInstStatus (juce::Rectangle<int> area) const;
     static InstStatusText getInstStatusText (bool japanese, bool roleConflict, int vocalCount);
 
@@ -106,6 +110,8 @@ private:
     void buildSectionTable();
     void buildHistoryControls();
     void buildTitleBar();
+    std::unique_ptr<juce::DrawableButton> makeTitleButton (const juce::String& name, const char* svgResource);
+    void wireNameEditor();
     void readStoredZoom();
     void wireResizeGrip();
     void clearOwnLookAndFeels();

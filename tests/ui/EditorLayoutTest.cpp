@@ -20,6 +20,9 @@ using Rect = juce::Rectangle<int>;
 struct KestruneEditorTestAccess
 {
     static juce::Component& settings (KestruneEditor& e) { return e.settingsButton; }
+    static juce::Component& undo (KestruneEditor& e) { return *e.undoButton; }
+    static juce::Component& redo (KestruneEditor& e) { return *e.redoButton; }
+    static juce::Component& sidebar (KestruneEditor& e) { return *e.sidebarButton; }
     static juce::Component& abButton (KestruneEditor& e) { return e.abButton; }
     static juce::Component& abCopy (KestruneEditor& e) { return e.abCopyButton; }
     static juce::Component& vocalTab (KestruneEditor& e) { return e.vocalTabButton; }
@@ -144,8 +147,12 @@ TEST_F (EditorLayout, TitleBarAndFooterSitAtFixedPlaces)
 
     // Title row (8, 2, 956, 42), buttons 2/3 of its height, centred, taken from the right.
     expectBounds (Access::settings, { 940, 9, 24, 28 }, "settings");
-    expectBounds (Access::abCopy, { 874, 9, 52, 28 }, "A > B");
-    expectBounds (Access::abButton, { 816, 9, 52, 28 }, "A/B");
+    // Redo and undo (28 each) sit between the gear and the A/B pair.
+    expectBounds (Access::redo, { 908, 9, 28, 28 }, "redo");
+    expectBounds (Access::undo, { 880, 9, 28, 28 }, "undo");
+    expectBounds (Access::abCopy, { 818, 9, 52, 28 }, "A > B");
+    expectBounds (Access::abButton, { 760, 9, 52, 28 }, "A/B");
+    expectBounds (Access::sidebar, { 726, 9, 28, 28 }, "sidebar");
     expectBounds (Access::vocalTab, { 418, 8, 68, 30 }, "VOCAL tab");
     expectBounds (Access::instTab, { 486, 8, 68, 30 }, "INST tab");
 
