@@ -23,6 +23,7 @@ KestruneEditor::KestruneEditor (KestruneProcessor& processorToShow)
     buildSectionTable();
     buildHistoryControls();
     buildTitleBar();
+    wireControlActions();
 
     setLookAndFeel (&lookAndFeel);
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);

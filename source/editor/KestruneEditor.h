@@ -112,6 +112,11 @@ private:
     void buildTitleBar();
     std::unique_ptr<juce::DrawableButton> makeTitleButton (const juce::String& name, const char* svgResource);
     void wireNameEditor();
+    void wireControlActions();
+    void wireOffsetGestures();
+    void wireMeterClicks();
+    void wireChartTrims();
+    void showTrim (LearnHistoryChart& chart, const LearnChartData& data);
     void readStoredZoom();
     void wireResizeGrip();
     void clearOwnLookAndFeels();

@@ -36,6 +36,8 @@ struct KestruneEditorTestAccess
     static juce::Button& vocalTab (KestruneEditor& e) { return e.vocalTabButton; }
     static juce::TextEditor& nameEditor (KestruneEditor& e) { return e.nameEditor; }
     static juce::Label& offsetField (KestruneEditor& e) { return e.vocalOffsetField; }
+    static juce::Slider& offsetSlider (KestruneEditor& e) { return e.offsetSlider; }
+    static juce::Component& vocalMeter (KestruneEditor& e) { return e.vocalMeter; }
     static void tick (KestruneEditor& e) { e.timerCallback(); }
 };
 
@@ -355,6 +357,38 @@ TEST (EditorActions, RenamingThroughTypedTextAndReturn)
     type (nameEditor, juce::String (juce::CharPointer_UTF8 ("\xe6\xad\x8c")));
     EXPECT_NEAR (nameEditor.getFont().getHeight(), latinHeight + 3.0f, 0.01f);
     press (nameEditor, juce::KeyPress::escapeKey);
+}
+
+TEST (EditorActions, OffsetPressesAndMeterClicks)
+{
+    LinkedSession s;
+    auto& p = s.vocalProcessor;
+    auto& slider = Access::offsetSlider (*s.editor);
+    ASSERT_TRUE (slider.isVisible());
+    const auto at = centreOf (slider);
+
+    // A second press before the release (another finger, a stuck button) adds no step.
+    uitest::mouseDown (slider, at);
+    uitest::mouseDown (slider, at);
+    EXPECT_EQ (s.undoSteps(), 1u);
+    EXPECT_TRUE (p.offsetGestureActive);
+    uitest::mouseUp (slider, at);
+    EXPECT_FALSE (p.offsetGestureActive);
+
+    // Right-dragging is flagged to the audio side while the button is down.
+    uitest::mouseDown (slider, at, { uitest::Button::right });
+    EXPECT_TRUE (p.offsetRightDragActive.load());
+    uitest::mouseUp (slider, at, { uitest::Button::right });
+    EXPECT_FALSE (p.offsetRightDragActive.load());
+
+    // Shift-click on the own meter resets its peaks only.
+    auto& meter = Access::vocalMeter (*s.editor);
+    ASSERT_TRUE (meter.isVisible());
+    const auto epoch = p.linkSlot->meterResetEpoch.load();
+    p.vocalPeakLeftDb = -3.0f;
+    uitest::shiftClick (meter, centreOf (meter));
+    EXPECT_EQ (p.linkSlot->meterResetEpoch.load(), epoch + 1);
+    EXPECT_EQ (p.vocalPeakLeftDb.load(), -120.0f);
 }
 
 // A typed offset never hands a non-finite value on: the field's editor takes only the
