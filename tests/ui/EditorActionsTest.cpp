@@ -3,6 +3,7 @@
 // buttons, renaming and typed offsets.
 
 #include "editor/KestruneEditor.h"
+#include "persistence/AppSettings.h"
 #include "support/ProcessorDriving.h"
 #include "uisupport/MessagePump.h"
 #include "uisupport/MouseEvents.h"
@@ -38,6 +39,8 @@ struct KestruneEditorTestAccess
     static juce::Label& offsetField (KestruneEditor& e) { return e.vocalOffsetField; }
     static juce::Slider& offsetSlider (KestruneEditor& e) { return e.offsetSlider; }
     static juce::Component& vocalMeter (KestruneEditor& e) { return e.vocalMeter; }
+    static juce::Button& sidebar (KestruneEditor& e) { return *e.sidebarButton; }
+    static juce::Component& sidebarHeaderButton (KestruneEditor& e) { return e.allBypassButton; }
     static void tick (KestruneEditor& e) { e.timerCallback(); }
 };
 
@@ -308,6 +311,29 @@ TEST (EditorActions, UndoRedoAbAndCopyThroughTheTitleButtons)
     click (Access::linkAll (e));
     EXPECT_TRUE (p.linkOffsets.load());
     EXPECT_EQ (p.undoStack.size(), before + 1);
+}
+
+TEST (EditorActions, SidebarButtonHidesTheSectionListAndIsRemembered)
+{
+    LinkedSession s;
+    auto& e = *s.editor;
+    ASSERT_TRUE (Access::sidebar (e).getToggleState());
+    ASSERT_TRUE (Access::sidebarHeaderButton (e).isVisible());
+
+    click (Access::sidebar (e));
+    EXPECT_FALSE (Access::sidebarHeaderButton (e).isVisible());
+    EXPECT_FALSE (AppSettings::getInstance()->getSidebarVisible());
+
+    // The next editor opens without it.
+    {
+        auto next = std::make_unique<KestruneEditor> (s.vocalProcessor);
+        EXPECT_FALSE (Access::sidebar (*next).getToggleState());
+        EXPECT_FALSE (Access::sidebarHeaderButton (*next).isVisible());
+    }
+
+    click (Access::sidebar (e));
+    EXPECT_TRUE (Access::sidebarHeaderButton (e).isVisible());
+    EXPECT_TRUE (AppSettings::getInstance()->getSidebarVisible());
 }
 
 TEST (EditorActions, RenamingThroughTypedTextAndReturn)
