@@ -1,6 +1,6 @@
-// What the editor draws behind its widgets: background bands, the meter rail, the sidebar and
-// the panel boxes. Artwork, captions, badges, the section list and the guide are drawn where
-// those areas are built.
+// What the editor draws behind its widgets: background bands, the meter rail with its captions,
+// the sidebar, the panel boxes, the VOCAL panel's badge and, by role, the quick start guide, the
+// INST status view or the role-conflict notice.
 
 #include "editor/KestruneEditor.h"
 
@@ -81,7 +81,16 @@ void KestruneEditor::paint (juce::Graphics& g)
             if (! sidebarHeaderRect.isEmpty())
                 g.fillRect (sidebarHeaderRect.getX(), sidebarHeaderRect.getBottom(), sidebarHeaderRect.getWidth(), 1);
         }
+
+        paintMeterCaptions (g);
     }
+
+    const juce::Rectangle<int> content (0, H, w, contentHeight);
+
+    if (currentRole() == KestruneProcessor::roleNone)
+        drawQuickStartGuide (g, content);
+    else if (currentRole() == KestruneProcessor::roleInst && processor.roleConflict.load())
+        paintConflictNotice (g, content);
 
     for (auto [pair, columns] : { std::pair { instValuesRect, instGainRect }, std::pair { vocalValuesRect, vocalGainRect } })
     {
@@ -95,5 +104,11 @@ void KestruneEditor::paint (juce::Graphics& g)
     g.setColour (juce::Colour (line));
     g.fillRect (0, H, w, 1);
 
-    paintInstStatus (g);
+    if (! processor.roleConflict.load())
+        paintInstStatus (g);
+
+    const int sections = processor.numSections.load();
+
+    if (currentRole() == KestruneProcessor::roleVocal && ! vocalBadgeRect.isEmpty() && sections > 0)
+        drawSectionBadge (g, vocalBadgeRect, std::clamp ((int) shownSection, 0, sections - 1), 20.0f);
 }
