@@ -45,6 +45,39 @@ juce::AttributedString englishStep (std::initializer_list<const char*> parts, co
     return text;
 }
 
+// The text layout breaks lines only at spaces, and Japanese has none: break it here, between
+// any two characters except inside a Latin word or before closing punctuation.
+juce::String wrapJapanese (const juce::String& text, const juce::Font& font, float width)
+{
+    const juce::String noLineStart (juce::CharPointer_UTF8 ("\xe3\x80\x81\xe3\x80\x82\xe3\x80\x8d\xe3\x80\x8f\xef\xbc\x89"));
+    juce::String wrapped, line;
+    int wordStart = -1; // where the Latin word at the end of the line begins
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        const bool latin = c < 0x80 && juce::CharacterFunctions::isLetterOrDigit (c);
+
+        if (font.getStringWidthFloat (line + juce::String::charToString (c)) > width && line.isNotEmpty()
+            && noLineStart.indexOfChar (c) < 0 && c != ' ')
+        {
+            const bool splitWord = latin && wordStart > 0;
+            wrapped << (splitWord ? line.substring (0, wordStart) : line).trimEnd() << "\n";
+            line = splitWord ? line.substring (wordStart) : juce::String();
+            wordStart = splitWord ? 0 : -1;
+        }
+
+        if (latin && (wordStart < 0))
+            wordStart = line.length();
+        else if (! latin)
+            wordStart = -1;
+
+        line << juce::String::charToString (c);
+    }
+
+    return wrapped + line;
+}
+
 juce::AttributedString plainText (const juce::String& text, const juce::Font& font)
 {
     juce::AttributedString attributed;
@@ -52,12 +85,14 @@ juce::AttributedString plainText (const juce::String& text, const juce::Font& fo
     return attributed;
 }
 
-std::array<juce::AttributedString, 3> stepTexts (bool japanese, const juce::Font& font)
+std::array<juce::AttributedString, 3> stepTexts (bool japanese, const juce::Font& font, float width)
 {
+    const auto japaneseText = [&] (const char* text) { return plainText (wrapJapanese (utf8 (text), font, width), font); };
+
     if (japanese)
-        return { plainText (utf8 ("Inst \xe3\x83\x88\xe3\x83\xa9\xe3\x83\x83\xe3\x82\xaf\xe3\x81\xab\xe6\x8c\xbf\xe3\x81\x97\xe3\x81\xa6\xe3\x80\x81\xe4\xb8\x8a\xe9\x83\xa8\xe3\x81\xa7\xe3\x80\x8cInst\xe3\x80\x8d\xe3\x82\x92\xe9\x81\xb8\xe6\x8a\x9e\xe3\x80\x82"), font),
-                 plainText (utf8 ("Vocal \xe3\x83\x88\xe3\x83\xa9\xe3\x83\x83\xe3\x82\xaf\xe3\x81\xab\xe6\x8c\xbf\xe3\x81\x97\xe3\x81\xa6\xe3\x80\x81\xe4\xb8\x8a\xe9\x83\xa8\xe3\x81\xa7\xe3\x80\x8cVocal\xe3\x80\x8d\xe3\x82\x92\xe9\x81\xb8\xe6\x8a\x9e\xe3\x80\x82"), font),
-                 plainText (utf8 ("MATCH TO INST \xe3\x82\x92\xe6\x8a\xbc\xe3\x81\x99\xe3\x81\xa8\xe8\xa8\x88\xe6\xb8\xac\xe3\x81\x8c\xe9\x96\x8b\xe5\xa7\x8b\xe3\x81\x95\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82STOP \xe3\x82\x92\xe6\x8a\xbc\xe3\x81\x99\xe3\x81\xa8\xe8\xa8\x88\xe6\xb8\xac\xe3\x81\x8c\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x80\x81VOCAL \xe3\x81\xae\xe9\x9f\xb3\xe9\x87\x8f\xe3\x81\x8c\xe8\x87\xaa\xe5\x8b\x95\xe8\xaa\xbf\xe6\x95\xb4\xe3\x81\x95\xe3\x82\x8c\xe3\x80\x81INST \xe3\x81\xae\xe3\x83\xa9\xe3\x82\xa6\xe3\x83\x89\xe3\x83\x8d\xe3\x82\xb9\xe3\x81\xab\xe4\xb8\x80\xe8\x87\xb4\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82"), font) };
+        return { japaneseText ("Inst \xe3\x83\x88\xe3\x83\xa9\xe3\x83\x83\xe3\x82\xaf\xe3\x81\xab\xe6\x8c\xbf\xe3\x81\x97\xe3\x81\xa6\xe3\x80\x81\xe4\xb8\x8a\xe9\x83\xa8\xe3\x81\xa7\xe3\x80\x8cInst\xe3\x80\x8d\xe3\x82\x92\xe9\x81\xb8\xe6\x8a\x9e\xe3\x80\x82"),
+                 japaneseText ("Vocal \xe3\x83\x88\xe3\x83\xa9\xe3\x83\x83\xe3\x82\xaf\xe3\x81\xab\xe6\x8c\xbf\xe3\x81\x97\xe3\x81\xa6\xe3\x80\x81\xe4\xb8\x8a\xe9\x83\xa8\xe3\x81\xa7\xe3\x80\x8cVocal\xe3\x80\x8d\xe3\x82\x92\xe9\x81\xb8\xe6\x8a\x9e\xe3\x80\x82"),
+                 japaneseText ("MATCH TO INST \xe3\x82\x92\xe6\x8a\xbc\xe3\x81\x99\xe3\x81\xa8\xe8\xa8\x88\xe6\xb8\xac\xe3\x81\x8c\xe9\x96\x8b\xe5\xa7\x8b\xe3\x81\x95\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82STOP \xe3\x82\x92\xe6\x8a\xbc\xe3\x81\x99\xe3\x81\xa8\xe8\xa8\x88\xe6\xb8\xac\xe3\x81\x8c\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x80\x81VOCAL \xe3\x81\xae\xe9\x9f\xb3\xe9\x87\x8f\xe3\x81\x8c\xe8\x87\xaa\xe5\x8b\x95\xe8\xaa\xbf\xe6\x95\xb4\xe3\x81\x95\xe3\x82\x8c\xe3\x80\x81INST \xe3\x81\xae\xe3\x83\xa9\xe3\x82\xa6\xe3\x83\x89\xe3\x83\x8d\xe3\x82\xb9\xe3\x81\xab\xe4\xb8\x80\xe8\x87\xb4\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82") };
 
     return { englishStep ({ "Insert on your ", "Inst", " track, then choose ", "Inst", " above." }, font, textColour),
              englishStep ({ "Insert on your ", "Vocal", " track, then choose ", "Vocal", " above." }, font, textColour),
@@ -106,13 +141,14 @@ void KestruneEditor::drawQuickStartGuide (juce::Graphics& g, juce::Rectangle<int
     juce::TextLayout title;
     title.createLayout (titleText, (float) W);
 
-    auto texts = stepTexts (japanese, fonts.body);
+    auto texts = stepTexts (japanese, fonts.body, column.textWidth);
+    const auto block = [&] (const juce::String& text) { return plainText (japanese ? wrapJapanese (text, fonts.body, column.textWidth) : text, fonts.body); };
     std::array<juce::TextLayout, 3> steps;
     for (size_t i = 0; i < steps.size(); ++i)
         steps[i] = layoutBlock (texts[i], column.textWidth);
 
-    const auto tip = layoutBlock (plainText (tipText (japanese), fonts.body), column.textWidth);
-    const auto note = layoutBlock (plainText (noteText (japanese), fonts.body), column.textWidth);
+    const auto tip = layoutBlock (block (tipText (japanese)), column.textWidth);
+    const auto note = layoutBlock (block (noteText (japanese)), column.textWidth);
 
     const float t = title.getHeight(), s1 = steps[0].getHeight(), s2 = steps[1].getHeight(), s3 = steps[2].getHeight();
     const float total = t + 26.0f + s1 + s2 + s3 + 44.0f + 22.0f + tip.getHeight() + 18.0f + note.getHeight();
