@@ -5,6 +5,7 @@
 
 #include "editor/EditorGeometry.h"
 #include "editor/KestruneEditor.h"
+#include "persistence/AppSettings.h"
 #include "support/ProcessorDriving.h"
 #include "ui/Fonts.h"
 #include "uisupport/ScopedTempHome.h"
@@ -184,6 +185,8 @@ TEST (EditorPaint, PartnerStripShowsEveryShownPeerWithItsColourAndCaption)
         slot.shortTermLufs = slot.momentaryLufs = slot.shortTermAfterGain = slot.momentaryAfterGain = -12.0f;
     }
 
+    AppSettings::getInstance()->setMeterRange (-120.0f, 10.0f); // out of range: read back as -100..0
+
     auto editor = group.open (own, 3);
     ASSERT_EQ (Access::partnerCount (*editor), 2u);
     EXPECT_EQ (editor->getWidth(), 972 + 2 * (30 + 10));
@@ -200,6 +203,9 @@ TEST (EditorPaint, PartnerStripShowsEveryShownPeerWithItsColourAndCaption)
         EXPECT_TRUE (bar.useCustomColour);
         EXPECT_EQ (bar.customColour.getARGB(), palette[i]);
         EXPECT_EQ (bar.barWidth, 30.0f);
+        EXPECT_EQ (bar.rangeMin, -100.0f);
+        EXPECT_EQ (bar.rangeMax, 0.0f);
+        EXPECT_FALSE (bar.showScale);
         EXPECT_GT (pixelsNear (image, bar.getBounds(), palette[i], 40), 50); // the level in the bar's colour
         EXPECT_GT (pixelsNear (image, { bar.getX(), Access::captionTop (*editor), bar.getWidth(), 18 }, grey, 40), 5);
     }
