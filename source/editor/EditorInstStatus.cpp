@@ -111,25 +111,15 @@ bool KestruneEditor::showsInstStatus() const
 
 void KestruneEditor::paintInstStatus (juce::Graphics& g)
 {
-    if (! showsInstStatus())
+    if (! showsInstStatus() || processor.roleConflict.load())
         return;
 
-    const bool conflict = processor.roleConflict.load();
-    const auto layout = layoutInstStatusFor (instStatusArea(), conflict);
+    const auto layout = layoutInstStatusFor (instStatusArea(), false);
 
-    // The icon: a ring with an exclamation mark for the conflict, a dot for the plain status.
-    const auto accent = juce::Colour (conflict ? 0xffcc4444 : 0xff7cf2c8);
-    g.setColour (accent);
-    g.drawEllipse (layout.iconArea.reduced (1.0f), 2.0f);
-    const auto centre = layout.iconArea.getCentre();
-
-    if (conflict)
-    {
-        g.fillRoundedRectangle (centre.x - 1.5f, centre.y - 8.0f, 3.0f, 10.0f, 1.5f);
-        g.fillEllipse (centre.x - 2.0f, centre.y + 4.0f, 4.0f, 4.0f);
-    }
-    else
-        g.fillEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre (centre));
+    // The icon: a thin grey ring with a dot.
+    g.setColour (juce::Colour (0xff7e7f83));
+    g.drawEllipse (layout.iconArea, 1.4f);
+    g.fillEllipse (juce::Rectangle<float> (5.0f, 5.0f).withCentre (layout.iconArea.getCentre()));
 
     // The title layout is tight to its lines: centre it in its area.
     const auto titleWidth = layout.titleLayout.getWidth();

@@ -7,6 +7,8 @@
 #include "editor/EditorGeometry.h"
 #include "editor/EditorTexts.h"
 
+#include "ui/Fonts.h"
+
 #include <algorithm>
 
 using Rect = juce::Rectangle<int>;
@@ -19,6 +21,16 @@ constexpr int sidebarWidth = 296;
 constexpr int rowPitch = 50;
 
 bool differs (float a, float b) { return ! (a == b); }
+
+// The row's figures sit on a shared baseline and leave every click to the row button.
+void styleRowCell (juce::Label& cell, float fontHeight)
+{
+    cell.setFont (makeMonoFont (fontHeight, juce::Font::bold));
+    cell.setMinimumHorizontalScale (0.55f);
+    cell.setJustificationType (juce::Justification::bottomLeft);
+    cell.setBorderSize ({});
+    cell.setInterceptsMouseClicks (false, false);
+}
 } // namespace
 
 int KestruneEditor::meterAreaWidth() const
@@ -330,6 +342,9 @@ void KestruneEditor::layoutSectionRow (int index, int& y, int& remaining, int ro
     text.removeFromLeft (12);
     sectionCells[6][i].setBounds (text);
     sectionCells[4][i].setBounds ({});
+    styleRowCell (sectionCells[0][i], 14.0f);
+    styleRowCell (sectionCells[1][i], 14.0f);
+    styleRowCell (sectionCells[6][i], 16.0f);
 }
 
 void KestruneEditor::clearSectionRow (int index)

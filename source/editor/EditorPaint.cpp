@@ -1,6 +1,6 @@
-// What the editor draws behind its widgets: background bands, the meter rail, the sidebar and
-// the panel boxes. Artwork, captions, badges, the section list and the guide are drawn where
-// those areas are built.
+// What the editor draws behind its widgets: background bands, the meter rail with its captions,
+// the sidebar, the panel boxes, the VOCAL panel's badge and, by role, the quick start guide, the
+// INST status view or the role-conflict notice.
 
 #include "editor/KestruneEditor.h"
 
@@ -46,6 +46,28 @@ void paintPanelColumns (juce::Graphics& g, juce::Rectangle<int> r)
     for (int column : { 1, 2 })
         g.fillRect (r.getX() + 14 + column * (iw / 3), r.getY() + 12, 1, length);
 }
+
+void drawBrandLogo (juce::Graphics& g, const juce::Drawable* logo, int w, int h, int F)
+{
+    if (logo == nullptr)
+        return;
+
+    constexpr float logoWidth = 75.486336f, logoHeight = 14.5f;
+    logo->drawWithin (g, { ((float) w - logoWidth) / 2.0f, (float) (h - F) + ((float) F - logoHeight) / 2.0f, logoWidth, logoHeight },
+                      juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+}
+
+// The product title at the left of the title band, 12 px high at its own aspect.
+void drawTitleArtwork (juce::Graphics& g, const juce::Drawable* artwork)
+{
+    if (artwork == nullptr)
+        return;
+
+    const auto bounds = artwork->getDrawableBounds();
+    const float width = std::min (238.0f, bounds.getHeight() > 0.0f ? 12.0f * bounds.getWidth() / bounds.getHeight() : 238.0f);
+    artwork->drawWithin (g, { 20.0f, 17.0f, width, 12.0f },
+                         juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+}
 } // namespace
 
 void KestruneEditor::paint (juce::Graphics& g)
@@ -56,9 +78,11 @@ void KestruneEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (background));
     g.setColour (juce::Colour (band));
     g.fillRect (0, h - F, w, F);
-    g.fillRect (0, 0, w, H);
     g.setColour (juce::Colour (line));
     g.fillRect (0, h - F, w, 1);
+    drawBrandLogo (g, brandLogo.get(), w, h, F);
+    g.setColour (juce::Colour (band));
+    g.fillRect (0, 0, w, H);
 
     const int contentHeight = h - H - std::min (h - H, 26);
 
@@ -81,7 +105,16 @@ void KestruneEditor::paint (juce::Graphics& g)
             if (! sidebarHeaderRect.isEmpty())
                 g.fillRect (sidebarHeaderRect.getX(), sidebarHeaderRect.getBottom(), sidebarHeaderRect.getWidth(), 1);
         }
+
+        paintMeterCaptions (g);
     }
+
+    const juce::Rectangle<int> content (0, H, w, contentHeight);
+
+    if (currentRole() == KestruneProcessor::roleNone)
+        drawQuickStartGuide (g, content);
+    else if (currentRole() == KestruneProcessor::roleInst && processor.roleConflict.load())
+        paintConflictNotice (g, content);
 
     for (auto [pair, columns] : { std::pair { instValuesRect, instGainRect }, std::pair { vocalValuesRect, vocalGainRect } })
     {
@@ -92,8 +125,14 @@ void KestruneEditor::paint (juce::Graphics& g)
             paintPanelColumns (g, columns);
     }
 
+    drawTitleArtwork (g, titleArtwork.get());
     g.setColour (juce::Colour (line));
     g.fillRect (0, H, w, 1);
 
     paintInstStatus (g);
+
+    const int sections = processor.numSections.load();
+
+    if (currentRole() == KestruneProcessor::roleVocal && ! vocalBadgeRect.isEmpty() && sections > 0)
+        drawSectionBadge (g, vocalBadgeRect, std::clamp ((int) shownSection, 0, sections - 1), 20.0f);
 }

@@ -81,6 +81,7 @@ void KestruneEditor::buildSectionSidebar()
     sectionColumnLabel.attachToComponent (&sectionButtons[0], true);
     addAndMakeVisible (sectionColumnLabel);
 
+    sectionListContent.paintCallback = [this] (juce::Graphics& g) { paintSectionList (g); };
     sectionListViewport.setViewedComponent (&sectionListContent, false);
     sectionListViewport.setScrollBarsShown (true, false, false, false);
     sectionListViewport.setScrollBarThickness (8);

@@ -96,22 +96,6 @@ void KestruneEditor::collectShownPartners (std::vector<std::shared_ptr<LinkSlot>
                out.end());
 }
 
-void KestruneEditor::rebuildPartnerMeters()
-{
-    while ((int) partnerMeters.size() > shownPartnerCount)
-    {
-        removeChildComponent (partnerMeters.back().get());
-        partnerMeters.pop_back();
-    }
-
-    while ((int) partnerMeters.size() < shownPartnerCount)
-    {
-        partnerMeters.push_back (std::make_unique<VocalMeterBar>());
-        partnerMeters.back()->style = 1;
-        addAndMakeVisible (*partnerMeters.back());
-    }
-}
-
 void KestruneEditor::refreshPartnerMeters()
 {
     std::vector<std::shared_ptr<LinkSlot>> partners;

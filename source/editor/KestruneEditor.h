@@ -140,6 +140,7 @@ private:
     // Refresh steps of the timer: each compares with what is shown and repaints only changes.
     void refreshPartnerMeters();
     void rebuildPartnerMeters();
+    static juce::Colour partnerColour (size_t position);
     void collectShownPartners (std::vector<std::shared_ptr<LinkSlot>>& out);
     void refreshVocalMeters();
     void refreshPartnerStrip (int mode, int display);
@@ -168,6 +169,18 @@ private:
     juce::Rectangle<int> instStatusArea() const;
     bool showsInstStatus() const;
     void paintInstStatus (juce::Graphics&);
+
+    // Painting of the section list, captions, the quick start guide and the conflict notice.
+    struct GuideColumn { float y = 0.0f, lineHeight = 0.0f, bulletX = 0.0f, bulletRadius = 4.5f, textX = 0.0f, textWidth = 0.0f; };
+    void drawSectionBadge (juce::Graphics&, juce::Rectangle<int> box, int index, float fontSize) const;
+    static void drawMiniLevelBar (juce::Graphics&, juce::Rectangle<float> bar, float level, float gainDb, bool showLevel);
+    void drawMeterCaption (juce::Graphics&, const MeterBarBase& meter, const juce::String& text, bool hasScale, bool scaleAtRight) const;
+    static void drawCaptionText (juce::Graphics&, const juce::String& text, juce::Rectangle<int> area);
+    static float drawGuideBullet (juce::Graphics&, const juce::TextLayout& item, GuideColumn& column);
+    void paintMeterCaptions (juce::Graphics&);
+    void paintSectionList (juce::Graphics&);
+    void drawQuickStartGuide (juce::Graphics&, juce::Rectangle<int> area);
+    void paintConflictNotice (juce::Graphics&, juce::Rectangle<int> area);
 
     void applyEditorTransform();
     int currentRole() const;
