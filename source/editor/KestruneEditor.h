@@ -142,6 +142,7 @@ private:
     void rebuildPartnerMeters();
     static juce::Colour partnerColour (size_t position);
     void collectShownPartners (std::vector<std::shared_ptr<LinkSlot>>& out);
+    void partnerMeterClicked (size_t position, bool shift);
     void refreshVocalMeters();
     void refreshPartnerStrip (int mode, int display);
     void refreshSectionTable();

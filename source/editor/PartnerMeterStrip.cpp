@@ -33,7 +33,9 @@ void KestruneEditor::rebuildPartnerMeters()
 {
     while ((int) partnerMeters.size() < shownPartnerCount)
     {
+        const auto position = partnerMeters.size();
         partnerMeters.push_back (makePartnerBar());
+        partnerMeters.back()->onMeterClick = [this, position] (bool shift) { partnerMeterClicked (position, shift); };
         addAndMakeVisible (*partnerMeters.back());
     }
 
@@ -57,4 +59,21 @@ void KestruneEditor::rebuildPartnerMeters()
             bar.repaint();
         }
     }
+}
+
+// A click resets the integrated meters everywhere; a Shift-click only the peer this bar shows,
+// looked up again now, since peers may have come, gone or been hidden since the bar was made.
+void KestruneEditor::partnerMeterClicked (size_t position, bool shift)
+{
+    if (! shift)
+    {
+        processor.requestMeterReset();
+        return;
+    }
+
+    std::vector<std::shared_ptr<LinkSlot>> shown;
+    collectShownPartners (shown);
+
+    if (position < shown.size())
+        shown[position]->meterResetEpoch.fetch_add (1);
 }

@@ -8,6 +8,7 @@
 #include "persistence/AppSettings.h"
 #include "support/ProcessorDriving.h"
 #include "ui/Fonts.h"
+#include "uisupport/MouseEvents.h"
 #include "uisupport/ScopedTempHome.h"
 #include "uisupport/Snapshot.h"
 
@@ -213,6 +214,16 @@ TEST (EditorPaint, PartnerStripShowsEveryShownPeerWithItsColourAndCaption)
     // The own meter and the INST meter are captioned too.
     EXPECT_GT (pixelsNear (image, { 0, Access::captionTop (*editor), editor->getWidth(), 18 }, grey, 40),
                pixelsNear (image, { Access::partner (*editor, 0).getX(), Access::captionTop (*editor), 2 * 40, 18 }, grey, 40));
+
+    // Shift-click on a bar resets only the peer that bar shows: the hidden peer sits between
+    // the two shown ones, so the second bar shows the third peer.
+    const auto epochOf = [&] (size_t i) { return group.vocalProcessors[i]->linkSlot->meterResetEpoch.load(); };
+    const int before[] = { epochOf (1), epochOf (2), epochOf (3) };
+    auto& secondBar = Access::partner (*editor, 1);
+    uitest::shiftClick (secondBar, secondBar.getLocalBounds().getCentre().toFloat());
+    EXPECT_EQ (epochOf (1), before[0]);
+    EXPECT_EQ (epochOf (2), before[1]);
+    EXPECT_EQ (epochOf (3), before[2] + 1);
 
     setRole (own, inst);
     editor->timerCallback();
