@@ -2,6 +2,7 @@
 #include "customweighting/CustomWeightedRmsEditor.h"
 
 #include "BinaryData.h"
+#include "customweighting/FieldEditorColours.h"
 #include "ui/Fonts.h"
 
 namespace
@@ -25,7 +26,7 @@ namespace
         return v != nullptr ? juce::Colour ((juce::uint32) (juce::int64) *v) : juce::Colour (0xff7cf2c8);
     }
 
-    struct KnobSpec
+    struct KnobRange
     {
         CustomWeightedRmsEditor::BandField field;
         const char* unit;
@@ -34,7 +35,7 @@ namespace
         bool skewed;
     };
 
-    const KnobSpec knobSpecs[] {
+    const KnobRange knobRanges[] {
         { CustomWeightedRmsEditor::BandField::frequency, "Hz", 20.0, 20000.0, 1.0, -1, true },
         { CustomWeightedRmsEditor::BandField::gain, "dB", -24.0, 24.0, 0.1, 1, false },
         { CustomWeightedRmsEditor::BandField::q, "", 0.1, 10.0, 0.01, 2, false },
@@ -56,16 +57,6 @@ namespace
         return false;
     }
 
-    void applyFieldEditorColours (juce::TextEditor& editor)
-    {
-        editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-        editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-        editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-        editor.setColour (juce::TextEditor::textColourId, juce::Colour (0xffeaefe9));
-        editor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff7cf2c8).withAlpha ((juce::uint8) 0x4c));
-        editor.setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffeaefe9));
-        editor.setColour (juce::CaretComponent::caretColourId, juce::Colour (0xff7cf2c8));
-    }
 }
 
 //==============================================================================
@@ -346,15 +337,15 @@ void CustomWeightedRmsEditor::setupKnobs()
     for (size_t k = 0; k < cells.size(); ++k)
     {
         auto& cell = *cells[k];
-        const auto& spec = knobSpecs[k];
+        const auto& knob = knobRanges[k];
         addAndMakeVisible (cell);
         cell.slider.setLookAndFeel (&knobLookAndFeel);
-        cell.setUnit (spec.unit);
-        cell.slider.setRange (spec.minimum, spec.maximum, spec.interval);
-        if (spec.skewed)
+        cell.setUnit (knob.unit);
+        cell.slider.setRange (knob.minimum, knob.maximum, knob.interval);
+        if (knob.skewed)
             cell.slider.setSkewFactorFromMidPoint (632.0);
-        cell.textFromValue = [decimals = spec.decimals] (double v) { return formatKnobValue (decimals, v); };
-        cell.onValueChange = [this, field = spec.field] (double v) { setSelectedBandField (field, v); };
+        cell.textFromValue = [decimals = knob.decimals] (double v) { return formatKnobValue (decimals, v); };
+        cell.onValueChange = [this, field = knob.field] (double v) { setSelectedBandField (field, v); };
     }
 }
 
@@ -395,7 +386,7 @@ void CustomWeightedRmsEditor::updateSelectedBandControls()
     {
         cells[k]->slider.getProperties().set (bandColourProperty, colour);
         cells[k]->slider.repaint();
-        cells[k]->setDimmed (! knobUsable (knobSpecs[k].field, band));
+        cells[k]->setDimmed (! knobUsable (knobRanges[k].field, band));
     }
 }
 

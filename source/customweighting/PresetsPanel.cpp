@@ -1,6 +1,7 @@
 // The weighting overlay's preset section: factory and user chips, the name field, Save and Delete.
 #include "customweighting/CustomWeightedRmsEditor.h"
 
+#include "customweighting/FieldEditorColours.h"
 #include "persistence/AppSettings.h"
 #include "ui/Fonts.h"
 
@@ -21,17 +22,6 @@ namespace
         juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2);
         g.setColour (colour);
         g.fillPath (dashed);
-    }
-
-    void applyFieldEditorColours (juce::TextEditor& editor)
-    {
-        editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-        editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-        editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-        editor.setColour (juce::TextEditor::textColourId, juce::Colour (0xffeaefe9));
-        editor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff7cf2c8).withAlpha ((juce::uint8) 0x4c));
-        editor.setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffeaefe9));
-        editor.setColour (juce::CaretComponent::caretColourId, juce::Colour (0xff7cf2c8));
     }
 }
 

@@ -7,12 +7,12 @@
 #include "ui/Fonts.h"
 
 #include <algorithm>
+#include "editor/CachedValue.h"
+
 #include <cmath>
 
 namespace
 {
-bool differs (float a, float b) { return ! (a == b); }
-
 juce::String signedOneDecimal (float value)
 {
     return (value >= 0.0f ? "+" : "") + juce::String (value, 1);
@@ -38,24 +38,7 @@ void setColourIfChanged (juce::Label& label, juce::Colour colour)
         label.setColour (juce::Label::textColourId, colour);
 }
 
-// Sets a float field of a bar; true when it changed (NaN always counts as a change).
-bool store (float& field, float value)
-{
-    if (! differs (field, value))
-        return false;
-
-    field = value;
-    return true;
-}
-
-bool store (int& field, int value)
-{
-    if (field == value)
-        return false;
-
-    field = value;
-    return true;
-}
+using editorrefresh::store;
 
 float pulseAt (juce::uint32 ms)
 {

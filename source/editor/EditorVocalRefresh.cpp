@@ -9,40 +9,15 @@
 #include "ui/Fonts.h"
 
 #include <algorithm>
+#include "editor/CachedValue.h"
+
 #include <cmath>
 
 namespace
 {
 constexpr juce::uint32 textColour = 0xffeaefe9, greyColour = 0xff7e7f83, orangeColour = 0xffe0922f;
 
-bool differs (float a, float b) { return ! (a == b); }
-
-bool store (float& field, float value)
-{
-    if (! differs (field, value))
-        return false;
-
-    field = value;
-    return true;
-}
-
-bool store (int& field, int value)
-{
-    if (field == value)
-        return false;
-
-    field = value;
-    return true;
-}
-
-bool store (juce::Colour& field, juce::Colour value)
-{
-    if (field == value)
-        return false;
-
-    field = value;
-    return true;
-}
+using editorrefresh::store;
 
 void setLabelText (juce::Label& label, const juce::String& text)
 {
