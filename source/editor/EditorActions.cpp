@@ -9,6 +9,7 @@ void KestruneEditor::wireControlActions()
     wireOffsetGestures();
     wireMeterClicks();
     wireChartTrims();
+    wireMenusAndPopups();
 }
 
 // One undo step per press, however long the drag: the processor opens and closes the gesture.

@@ -31,8 +31,13 @@ KestruneEditor::KestruneEditor (KestruneProcessor& processorToShow)
     juce::Typeface::clearTypefaceCache();
 
     shownSection = processor.getCurrentSection();
+    applyTooltipLanguage (processor.tooltipLang.load());
     setSectionCount (processor.numSections.load());
+    // Asked once per opening: a failed check is retried by the next editor that opens.
+    updateLink.handleEditorEvent (EditorUpdateLink::EditorEvent::opened);
+    refreshUpdateIndicator();
     updateRoleVisibility();
+    refreshMeterCaptions();
 
     readStoredZoom();
     getOpenEditors().push_back (this);
@@ -159,26 +164,6 @@ void KestruneEditor::buildRoleControls()
     japaneseButton.setToggleState (processor.tooltipLang.load() == 1, juce::dontSendNotification);
 }
 
-// The steps below add their widgets so that the layout can place them; their styles, texts
-// and callbacks are set where each area is built in full.
-void KestruneEditor::buildMeterBars()
-{
-    vocalMeter.style = instMeter.style = 1;
-    vocalMeter.showScale = true;
-    vocalMeter.setCaption ("Vocal");
-    instMeter.setCaption ("Inst");
-    addChildComponent (vocalMeter);
-    addChildComponent (instMeter);
-}
-
-void KestruneEditor::buildMeterControls()
-{
-    addChildComponent (railModeButton);
-
-    for (auto* caption : { &vocalMeterModeCaption, &instMeterModeCaption, &vocalMeterCaption, &instMeterCaption })
-        addChildComponent (*caption);
-}
-
 //==============================================================================
 void KestruneEditor::setSectionCount (int count)
 {
@@ -188,9 +173,10 @@ void KestruneEditor::setSectionCount (int count)
     repaint();
 }
 
+// Only the shared update checker broadcasts to the editor.
 void KestruneEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    // The update indicator belongs to the update menu; nothing else broadcasts to the editor.
+    refreshUpdateIndicator();
 }
 
 int KestruneEditor::currentRole() const

@@ -3,6 +3,8 @@
 #include "editor/InstStatus.h"
 #include "editor/SectionRowState.h"
 #include "engine/processor/KestruneProcessor.h"
+#include "persistence/EditorUpdateLink.h"
+#include "persistence/ReleasePageOpener.h"
 #include "ui/ButtonLooks.h"
 #include "ui/CallbackComponents.h"
 #include "ui/ChevronNavButton.h"
@@ -93,6 +95,43 @@ public:
     // The time the refresh reads (learn button pulses); tests drive it by hand.
     std::function<juce::uint32()> refreshClock = [] { return juce::Time::getMillisecondCounter(); };
 
+    // Texts of menus and popups: the Japanese one when this instance's tooltip language is 1.
+    juce::String pickLanguageText (const char* english, const char* japanese) const;
+
+    // The meter column: captions after the measurement and display modes, the display ranges,
+    // the rail button's menu and the two call-outs.
+    void refreshMeterCaptions();
+    void applyMeterRange();
+    void applyLearnRange();
+    juce::PopupMenu buildMeterDisplayMenu();
+    void showMeterDisplayMenu();
+    void onMeterDisplayMenuResult (int id);
+    // Anchors are in the coordinates of the top-level window.
+    void showRmsTimePopup (juce::Rectangle<int> anchor);
+    void showRangePopup (bool meterRange, juce::Rectangle<int> anchor);
+
+    // The gear's menus (left and right click) and the update button's menu. Each is built by a
+    // function of its own; a result arrives later and acts only while this editor exists.
+    juce::PopupMenu buildSettingsMenu();
+    juce::PopupMenu buildMeasurementMenu();
+    juce::PopupMenu buildUpdateMenu();
+    void showSettingsMenu();
+    void showMeasurementMenu();
+    void showUpdateMenu();
+    void onSettingsMenuResult (int id);
+    void onMeasurementMenuResult (int id);
+    void onUpdateMenuResult (int id, juce::String releaseUrl);
+    void refreshUpdateIndicator();
+    void openCustomWeightingOverlay();
+
+    // Tooltip language and the tooltip window.
+    void setTooltipLanguage (int lang);
+    void applyTooltipLanguage (int lang);
+    void rebuildTooltipWindow();
+
+    // Starts the desktop's web page opener (manual, release page); tests put their own here.
+    ProgramLauncher pageOpener = desktopOpener();
+
     int getShownPartnerCount() const noexcept { return shownPartnerCount; }
     int getAppliedSectionCount() const noexcept { return appliedSectionCount; }
 
@@ -116,6 +155,7 @@ private:
     void wireOffsetGestures();
     void wireMeterClicks();
     void wireChartTrims();
+    void wireMenusAndPopups();
     void showTrim (LearnHistoryChart& chart, const LearnChartData& data);
     void readStoredZoom();
     void wireResizeGrip();
@@ -275,6 +315,8 @@ private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     IconButton settingsButton;
     RClickButton updateButton { "Update" };
+
+    EditorUpdateLink updateLink { *this }; // after the widgets, before the look-and-feels
 
     FlatLookAndFeel lookAndFeel;
     BellLookAndFeel bellLookAndFeel;
