@@ -7,7 +7,6 @@
 void KestruneEditor::wireControlActions()
 {
     wireOffsetGestures();
-    wireMeterClicks();
     wireChartTrims();
     wireMenusAndPopups();
 }

@@ -202,6 +202,9 @@ void KestruneEditor::refreshInstTargetPanel (bool instLearning)
 
 void KestruneEditor::refreshInstMeters()
 {
+    if (meterCaptionsOutdated())
+        refreshMeterCaptions();
+
     const auto mode = std::clamp (processor.measMode.load(), 0, 2);
     const auto display = processor.meterDispMode.load();
     const bool rms = mode > 0;

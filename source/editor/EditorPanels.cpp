@@ -127,11 +127,9 @@ void KestruneEditor::buildVocalPanel()
         addAndMakeVisible (*component);
 
     vocalChart.badgeTooltip = displayRangeTooltip (processor.tooltipLang.load());
-    learnButton.setButtonText ("MATCH TO INST");
-    learnButton.onClick = [this] { processor.toggleLearnCurrentSection(); };
-    addChildComponent (learnButton);
     offsetSliderLabel.setText ("Offset Gain", juce::dontSendNotification);
     addChildComponent (offsetSliderLabel);
+    applyLearnRange();
 }
 
 void KestruneEditor::buildInstPanel()

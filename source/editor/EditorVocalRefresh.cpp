@@ -96,6 +96,9 @@ void KestruneEditor::refreshPartnerMeters()
 //==============================================================================
 void KestruneEditor::refreshVocalMeters()
 {
+    if (meterCaptionsOutdated())
+        refreshMeterCaptions();
+
     const auto mode = std::clamp (processor.measMode.load(), 0, 2);
     const bool rms = mode > 0;
     const auto display = processor.meterDispMode.load();

@@ -265,5 +265,9 @@ void KestruneEditor::showCallOut (std::unique_ptr<juce::Component> content, juce
 
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), area, this);
     box.setLookAndFeel (&squareCallOutBoxLF);
+    box.setArrowSize (0.0f);
+    // Placed again now that the look's border and the arrow size are known.
+    box.updatePosition (area, getLocalBounds());
+    box.repaint();
     openCallOut = &box;
 }

@@ -259,6 +259,7 @@ private:
     RailModeButton railModeButton;
     int32_t lastCaptionDisplayMode = -1, lastCaptionMeasurementMode = -1;
     float lastCaptionRmsTime = -1.0f;
+    bool meterCaptionsOutdated() const; // the modes or RMS time differ from those last applied
 
     struct ChartKey { int32_t section = -1; int64_t changeStamp = 0; int32_t mode = 0; float rmsTime = 0.0f; int64_t generation = 0; bool valid = false; };
     ChartKey vocalChartKey;
