@@ -318,7 +318,9 @@ struct RangeCase
 void storeRanges (const RangeCase& c, int caseIndex)
 {
     // The padding makes every file differ in size, so the settings object sees a new file.
-    settingstest::writeSettingsFile (getUserSettingsFile(), { { "meterRangeMin", c.min }, { "meterRangeMax", c.max },
+    const auto file = getUserSettingsFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    settingstest::writeSettingsFile (file, { { "meterRangeMin", c.min }, { "meterRangeMax", c.max },
                                                               { "learnRangeMin", c.min }, { "learnRangeMax", c.max },
                                                               { "padding", juce::String::repeatedString ("x", caseIndex + 1) } });
 }
