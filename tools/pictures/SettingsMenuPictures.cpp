@@ -62,6 +62,8 @@ namespace
             editor.applyZoom (1.0f);
             editor.timerCallback(); // one refresh, as the first timer tick does
             writer.write ("editor-update-available-" + suffix, editor, 1.0f);
+            const auto footerCorner = editor.getLocalBounds().removeFromBottom (30).removeFromRight (300);
+            writer.writeImage ("editor-update-button-" + suffix, editor.createComponentSnapshot (footerCorner, true, 3.0f));
         }
     }
 
