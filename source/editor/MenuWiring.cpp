@@ -18,7 +18,7 @@ void KestruneEditor::wireMenusAndPopups()
 // The framework keeps a menu open when the button it was opened on is deleted: a window the
 // host closes takes its menus with it. Its menus are the desktop windows drawn in its menu
 // look; only when one of them is open are all open menus dismissed, as any click would have
-// done. Their results arrive as 0.
+// done. A result still on its way finds the editor gone: the callbacks hold safe pointers.
 void KestruneEditor::dismissOwnMenus()
 {
     auto& desktop = juce::Desktop::getInstance();
