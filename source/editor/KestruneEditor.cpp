@@ -48,6 +48,7 @@ KestruneEditor::~KestruneEditor()
 {
     auto& open = getOpenEditors();
     open.erase (std::remove (open.begin(), open.end(), this), open.end());
+    dismissOwnMenus();
 
     // A call-out closes asynchronously and may outlive this editor: it must not keep pointing
     // at a look-and-feel member that is about to go.

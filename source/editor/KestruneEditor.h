@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customweighting/CustomWeightedRmsEditor.h"
 #include "editor/InstStatus.h"
 #include "editor/SectionRowState.h"
 #include "engine/processor/KestruneProcessor.h"
@@ -131,6 +132,9 @@ public:
 
     // Starts the desktop's web page opener (manual, release page); tests put their own here.
     ProgramLauncher pageOpener = desktopOpener();
+    // The user manual's address, a build setting; empty disables "Open manual".
+    juce::String manualAddress = builtManualAddress();
+    static juce::String builtManualAddress();
 
     int getShownPartnerCount() const noexcept { return shownPartnerCount; }
     int getAppliedSectionCount() const noexcept { return appliedSectionCount; }
@@ -160,6 +164,8 @@ private:
     void readStoredZoom();
     void wireResizeGrip();
     void clearOwnLookAndFeels();
+    void toggleUpdateChecksOnLaunch();
+    void dismissOwnMenus();
 
     // Layout, called only by resized().
     void layoutTitleBar();
@@ -229,7 +235,7 @@ private:
 
     //==============================================================================
     KestruneProcessor& processor;
-    std::unique_ptr<juce::Component> customWeightingOverlay; // the custom weighting overlay, once built
+    std::unique_ptr<CustomWeightedRmsEditor> customWeightingOverlay; // built on first use, destroyed last
     OffsetSliderWithTicks offsetSlider;
     RoleTabButton instTabButton { "INST" }, vocalTabButton { "VOCAL" };
     juce::TextButton englishButton { "English" }, japaneseButton { "Japanese" };

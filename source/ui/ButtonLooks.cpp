@@ -26,9 +26,23 @@ void BellLookAndFeel::drawButtonBackground (juce::Graphics&, juce::Button&, cons
 void BellLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isMouseOver, bool)
 {
     const auto colour = button.findColour (juce::TextButton::textColourOffId);
-    g.setFont (makeSansFont (11.5f).withExtraKerningFactor (0.03f));
+    const auto font = makeSansFont (11.5f).withExtraKerningFactor (0.03f);
+    g.setFont (font);
     g.setColour (isMouseOver ? palette::brighter (colour, 0.2f) : colour);
-    g.drawFittedText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centredRight, 1);
+
+    // The sans face has no "●": a leading one is drawn as a dot before the rest of the text.
+    auto text = button.getButtonText();
+    auto area = button.getLocalBounds().toFloat();
+
+    if (text.startsWithChar (0x25cf))
+    {
+        text = text.substring (1).trimStart();
+        const auto diameter = font.getHeight() * 0.5f;
+        const auto dotRight = area.getRight() - font.getStringWidthFloat (text) - font.getHeight() * 0.4f;
+        g.fillEllipse (dotRight - diameter, area.getCentreY() - diameter * 0.5f, diameter, diameter);
+    }
+
+    g.drawFittedText (text, area.toNearestInt(), juce::Justification::centredRight, 1);
 }
 
 void LinkAllLF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isMouseOver, bool isButtonDown)

@@ -1,48 +1,15 @@
 // Pictures of the custom weighting overlay: "Standard K", "Flat", a six-band user set with a
 // band selected and a node dragged, the presets panel and a delete confirmation, in both languages.
 #include "PictureSet.h"
+#include "PrivateSettingsFolder.h"
 
 #include "customweighting/CustomWeightedRmsEditor.h"
 #include "engine/processor/KestruneProcessor.h"
-#include "persistence/AppSettings.h"
 #include "ui/Palette.h"
-
-#include <cstdlib>
 
 namespace
 {
     juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
-
-    // The presets pictured live in a settings file of their own, never the user's.
-    class PrivateSettingsFolder
-    {
-    public:
-        PrivateSettingsFolder()
-        {
-            folder = juce::File::createTempFile ("orvalen-pictures");
-            folder.createDirectory();
-            const char* old = std::getenv ("XDG_CONFIG_HOME");
-            hadOld = old != nullptr;
-            oldValue = hadOld ? old : "";
-            ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
-            delete AppSettings::getInstance();
-        }
-
-        ~PrivateSettingsFolder()
-        {
-            delete AppSettings::getInstance();
-            if (hadOld)
-                ::setenv ("XDG_CONFIG_HOME", oldValue.toRawUTF8(), 1);
-            else
-                ::unsetenv ("XDG_CONFIG_HOME");
-            folder.deleteRecursively();
-        }
-
-    private:
-        juce::File folder;
-        juce::String oldValue;
-        bool hadOld = false;
-    };
 
     // Something for the overlay to dim: a sketch of the main window behind it.
     class MainWindowSketch : public juce::Component
@@ -72,7 +39,7 @@ namespace
 
     void writeCustomWeightingPictures (pictures::PictureWriter& writer)
     {
-        PrivateSettingsFolder settingsFolder;
+        pictures::PrivateSettingsFolder settingsFolder;
         auto* store = AppSettings::getInstance();
         store->saveCustomRmsPreset ("Vocal presence", sixBandSet());
         store->saveCustomRmsPreset ("Broadcast", makeStandardKCustomWeighting());
