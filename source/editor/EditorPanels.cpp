@@ -126,7 +126,6 @@ void KestruneEditor::buildVocalPanel()
              &totalGainValueLabel, &matchGainUnitLabel, &offsetGainUnitLabel, &totalGainUnitLabel, &vocalChart })
         addAndMakeVisible (*component);
 
-    vocalChart.badgeTooltip = displayRangeTooltip (processor.tooltipLang.load());
     learnButton.setButtonText ("MATCH TO INST");
     learnButton.onClick = [this] { processor.toggleLearnCurrentSection(); };
     addChildComponent (learnButton);
@@ -175,7 +174,6 @@ void KestruneEditor::buildInstPanel()
     instLearnButton.setButtonText ("MATCH TO TARGET LUFS");
     instLearnButton.onClick = [this] { processor.toggleInstLearn(); };
     instChart.instMode = true;
-    instChart.badgeTooltip = displayRangeTooltip (processor.tooltipLang.load());
     setTargetButton.arrow = PrimaryCtaButton::forward;
     backToStatusButton.arrow = PrimaryCtaButton::back;
     setTargetButton.onClick = [this] { processor.instTargetUiOpen = true; updateRoleVisibility(); };
