@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -320,6 +321,14 @@ TEST (TooltipLanguage, TwoEditorsKeepTheLanguagesOfTheirInstances)
     EXPECT_EQ (second.tooltipLang.load(), 1);
 }
 
+std::vector<juce::String> tooltipTextsIn (int language)
+{
+    std::vector<juce::String> texts { utf8 (isJapanese (language) ? badgeJapanese : badgeEnglish) };
+    for (const auto& row : tooltipTable)
+        texts.push_back (utf8 (isJapanese (language) ? row.japanese : row.english));
+    return texts;
+}
+
 // No character of any tooltip falls back to the missing-glyph box in the face the look-and-feel
 // lays that language's tooltips out in.
 TEST (TooltipLanguage, EveryTooltipHasGlyphsInItsLanguagesFace)
@@ -329,22 +338,41 @@ TEST (TooltipLanguage, EveryTooltipHasGlyphsInItsLanguagesFace)
     for (const int language : { 0, 1 })
     {
         look.japaneseTooltips = isJapanese (language);
-        std::vector<juce::String> texts { utf8 (isJapanese (language) ? badgeJapanese : badgeEnglish) };
-        for (const auto& row : tooltipTable)
-            texts.push_back (utf8 (isJapanese (language) ? row.japanese : row.english));
 
-        for (const auto& text : texts)
+        for (const auto& text : tooltipTextsIn (language))
         {
             const auto layout = look.layoutTooltipText (text, 368.0f);
             ASSERT_GT (layout.getNumLines(), 0) << text;
 
             for (int l = 0; l < layout.getNumLines(); ++l)
                 for (auto* run : layout.getLine (l).runs)
-                {
-                    const auto part = text.substring (run->stringRange.getStart(), run->stringRange.getEnd());
-                    EXPECT_EQ (uitest::missingGlyphs (run->font, part), juce::String()) << text;
-                }
+                    EXPECT_EQ (uitest::missingGlyphs (run->font, text), juce::String()) << text;
         }
+    }
+}
+
+// Japanese has no spaces to wrap at: every line must still end inside the box, in the widest
+// box and in a narrow one.
+TEST (TooltipLanguage, EveryTooltipWrapsInsideItsBox)
+{
+    FlatLookAndFeel look;
+
+    for (const int language : { 0, 1 })
+    {
+        look.japaneseTooltips = isJapanese (language);
+
+        for (const int parentWidth : { 1000, 200 })
+            for (const auto& text : tooltipTextsIn (language))
+            {
+                const auto box = look.getTooltipBounds (text, { 10, 10 }, { 0, 0, parentWidth, 2000 });
+                const auto textWidth = (float) (box.getWidth() - 24);
+                const auto layout = look.layoutTooltipText (text, textWidth);
+                EXPECT_LE (std::ceil (layout.getHeight()) + 20.0f, (float) box.getHeight()) << text;
+
+                for (int l = 0; l < layout.getNumLines(); ++l)
+                    EXPECT_LE (layout.getLine (l).getLineBoundsX().getEnd(), textWidth + 0.5f)
+                        << "line " << l << " of " << text << " in a box " << box.getWidth() << " wide";
+            }
     }
 }
 } // namespace
