@@ -38,7 +38,8 @@ void KestruneEditor::applyTooltipLanguage (int lang)
 
     learnButton.setTooltip (text (tips::learn));
     railModeButton.setTooltip (text (tips::railMode));
-    vocalChart.setTooltip (text (tips::vocalChart));
+    vocalChart.plotTooltip = text (tips::vocalChart);
+    vocalChart.setTooltip (vocalChart.plotTooltip);
 
     for (auto* chart : { &vocalChart, &instChart })
     {
@@ -47,7 +48,8 @@ void KestruneEditor::applyTooltipLanguage (int lang)
         chart->repaint();
     }
 
-    instChart.setTooltip (text (tips::instChart));
+    instChart.plotTooltip = text (tips::instChart);
+    instChart.setTooltip (instChart.plotTooltip);
     instLearnButton.setTooltip (text (tips::instLearn));
 
     for (size_t row = 0; row < rowResetButtons.size(); ++row)

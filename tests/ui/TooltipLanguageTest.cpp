@@ -221,7 +221,7 @@ TEST (TooltipLanguage, EveryTooltipFollowsTheChosenLanguage)
     }
 }
 
-TEST (TooltipLanguage, TheRangeBadgeShowsItsTooltipInTheChosenLanguage)
+TEST (TooltipLanguage, TheChartShowsItsBadgeTooltipOverTheBadgeAndItsOwnElsewhere)
 {
     KestruneProcessor processor;
     processordriving::setRole (processor, KestruneProcessor::roleVocal);
@@ -230,11 +230,25 @@ TEST (TooltipLanguage, TheRangeBadgeShowsItsTooltipInTheChosenLanguage)
     ASSERT_TRUE (chart.isVisible() && ! chart.getBounds().isEmpty());
     const auto badge = chart.layoutHeader().badgeBounds.getCentre().toFloat();
 
+    const auto plot = chart.getLocalBounds().getCentre().toFloat();
+    ASSERT_FALSE (chart.layoutHeader().badgeBounds.toFloat().contains (plot));
+    const auto chartText = [] (int language)
+    {
+        for (const auto& row : tooltipTable)
+            if (juce::String (row.widget) == "vocalChart")
+                return utf8 (isJapanese (language) ? row.japanese : row.english);
+        return juce::String();
+    };
+
     for (const int language : { 0, 1 })
     {
         editor.setTooltipLanguage (language);
         uitest::move (chart, badge);
         EXPECT_EQ (chart.getTooltip(), utf8 (isJapanese (language) ? badgeJapanese : badgeEnglish)) << language;
+
+        // Leaving the badge brings the chart's own tooltip back.
+        uitest::move (chart, plot);
+        EXPECT_EQ (chart.getTooltip(), chartText (language)) << language;
     }
 }
 
