@@ -21,28 +21,35 @@ const juce::String& noLineEnd()
     return chars;
 }
 
-// The pieces a line may break between: spaces, single Japanese characters with the punctuation
-// that clings to them, runs of other characters, and line ends.
+// Latin words stay whole; closing punctuation and small kana stay with what precedes them,
+// opening brackets with what follows.
+bool mayBreakBetween (juce::juce_wchar previous, juce::juce_wchar next)
+{
+    if (isSpace (previous) || isSpace (next) || isLineEnd (previous) || isLineEnd (next))
+        return true;
+
+    if (noLineStart().containsChar (next) || noLineEnd().containsChar (previous))
+        return false;
+
+    return isJapanese (previous) || isJapanese (next);
+}
+
+// The pieces a line may break between.
 std::vector<juce::String> breakUnits (const juce::String& text)
 {
     std::vector<juce::String> units;
-    bool lastWasWord = false;
+    juce::juce_wchar previous = 0;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
-        const bool word = ! isJapanese (c) && ! isSpace (c) && ! isLineEnd (c);
-        const bool clings = ! units.empty() && ! isSpace (c) && ! isLineEnd (c)
-                            && ! isSpace (units.back().getLastCharacter()) && ! isLineEnd (units.back().getLastCharacter())
-                            && (noLineStart().containsChar (c) || noLineEnd().containsChar (units.back().getLastCharacter())
-                                || (word && lastWasWord));
 
-        if (clings)
-            units.back() += juce::String::charToString (c);
-        else
+        if (units.empty() || mayBreakBetween (previous, c))
             units.push_back (juce::String::charToString (c));
+        else
+            units.back() += juce::String::charToString (c);
 
-        lastWasWord = word;
+        previous = c;
     }
 
     return units;
