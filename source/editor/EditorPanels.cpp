@@ -126,7 +126,6 @@ void KestruneEditor::buildVocalPanel()
              &totalGainValueLabel, &matchGainUnitLabel, &offsetGainUnitLabel, &totalGainUnitLabel, &vocalChart })
         addAndMakeVisible (*component);
 
-    vocalChart.badgeTooltip = displayRangeTooltip (processor.tooltipLang.load());
     offsetSliderLabel.setText ("Offset Gain", juce::dontSendNotification);
     addChildComponent (offsetSliderLabel);
     applyLearnRange();
@@ -173,7 +172,6 @@ void KestruneEditor::buildInstPanel()
     instLearnButton.setButtonText ("MATCH TO TARGET LUFS");
     instLearnButton.onClick = [this] { processor.toggleInstLearn(); };
     instChart.instMode = true;
-    instChart.badgeTooltip = displayRangeTooltip (processor.tooltipLang.load());
     setTargetButton.arrow = PrimaryCtaButton::forward;
     backToStatusButton.arrow = PrimaryCtaButton::back;
     setTargetButton.onClick = [this] { processor.instTargetUiOpen = true; updateRoleVisibility(); };

@@ -101,6 +101,7 @@ void KestruneEditor::buildTitleBar()
     wireResizeGrip();
     addAndMakeVisible (resizeGrip);
     wireNameEditor();
+    rebuildTooltipWindow();
 }
 
 //==============================================================================

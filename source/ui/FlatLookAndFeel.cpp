@@ -1,6 +1,7 @@
 #include "ui/FlatLookAndFeel.h"
 
 #include "ui/Fonts.h"
+#include "ui/JapaneseLineBreaks.h"
 #include "ui/Palette.h"
 #include "ui/Typefaces.h"
 
@@ -102,13 +103,14 @@ juce::Font FlatLookAndFeel::getLabelFont (juce::Label& label)
 
 juce::TextLayout FlatLookAndFeel::layoutTooltipText (const juce::String& text, float maxWidth) const
 {
+    const auto font = japaneseTooltips ? makeJapaneseFont (14.0f) : makeWideSansFont (12.0f);
     juce::AttributedString attributed;
     attributed.setJustification (juce::Justification::centredLeft);
     attributed.setLineSpacing (3.0f);
     attributed.setWordWrap (juce::AttributedString::byWord);
-    attributed.append (text,
-                       japaneseTooltips ? makeJapaneseFont (14.0f) : makeWideSansFont (12.0f),
-                       findColour (juce::TooltipWindow::textColourId));
+    // The layout wraps only at spaces: Japanese text gets its line breaks first.
+    attributed.append (containsJapaneseText (text) ? insertJapaneseLineBreaks (text, font, maxWidth) : text,
+                       font, findColour (juce::TooltipWindow::textColourId));
 
     juce::TextLayout layout;
     layout.createLayout (attributed, maxWidth);

@@ -239,7 +239,7 @@ void LearnHistoryChart::mouseMove (const juce::MouseEvent& e)
 {
     const bool overBadge = layoutHeader().badgeBounds.toFloat().contains (e.position);
     updateBadgeHover (overBadge);
-    setTooltip (overBadge ? badgeTooltip : juce::String());
+    setTooltip (overBadge ? badgeTooltip : plotTooltip);
 
     if (overBadge)
         setMouseCursor (juce::MouseCursor::PointingHandCursor);

@@ -52,6 +52,9 @@ public:
     bool targetShown = false;
     bool badgeHovered = false;
     juce::String badgeTooltip { "Change the displayed LUFS range" };
+    // The tooltip away from the badge; the owner sets it with the component's own tooltip, so
+    // a pointer leaving the badge brings it back.
+    juce::String plotTooltip;
 
     void setData (const LearnChartData&);
     void setTrimRange (float a, float b, bool enabled);
