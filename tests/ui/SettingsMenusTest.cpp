@@ -20,6 +20,10 @@
 struct KestruneEditorTestAccess
 {
     static juce::Button& updateButton (KestruneEditor& e) { return e.updateButton; }
+    static juce::Button& englishButton (KestruneEditor& e) { return e.englishButton; }
+    static juce::Button& japaneseButton (KestruneEditor& e) { return e.japaneseButton; }
+    static juce::SettableTooltipClient& settingsButton (KestruneEditor& e) { return e.settingsButton; }
+    static juce::TooltipWindow* tooltipWindow (KestruneEditor& e) { return e.tooltipWindow.get(); }
     static juce::Component& linkStatus (KestruneEditor& e) { return e.linkStatusLabel; }
     static CustomWeightedRmsEditor* overlay (KestruneEditor& e) { return e.customWeightingOverlay.get(); }
     static const std::shared_ptr<UpdateChecker>& checker (KestruneEditor& e) { return e.updateLink.getChecker(); }
@@ -348,6 +352,45 @@ TEST_F (Menus, SettingsTogglesInvertWhatTheyShow)
     EXPECT_FALSE (settings().getUpdateChecksEnabled()) << "the update menu's item does the same";
     editor.onUpdateMenuResult (3, {});
     EXPECT_TRUE (settings().getUpdateChecksEnabled());
+}
+
+// The language items act exactly as the language buttons: the language is stored, the
+// buttons follow and every tooltip is rewritten; "Show tooltips" makes or removes the window.
+TEST_F (Menus, LanguageAndTooltipItemsActAsTheButtonsDo)
+{
+    auto& editor = open (processor, 0);
+    const auto englishTip = Access::settingsButton (editor).getTooltip();
+
+    editor.onSettingsMenuResult (12);
+    EXPECT_EQ (processor.tooltipLang.load(), 1);
+    EXPECT_TRUE (Access::japaneseButton (editor).getToggleState());
+    EXPECT_FALSE (Access::englishButton (editor).getToggleState());
+    EXPECT_NE (Access::settingsButton (editor).getTooltip(), englishTip);
+
+    editor.onSettingsMenuResult (11);
+    EXPECT_EQ (processor.tooltipLang.load(), 0);
+    EXPECT_TRUE (Access::englishButton (editor).getToggleState());
+    EXPECT_FALSE (Access::japaneseButton (editor).getToggleState());
+    EXPECT_EQ (Access::settingsButton (editor).getTooltip(), englishTip);
+
+    processor.showTooltips = false;
+    editor.onSettingsMenuResult (2);
+    EXPECT_NE (Access::tooltipWindow (editor), nullptr);
+    editor.onSettingsMenuResult (2);
+    EXPECT_EQ (Access::tooltipWindow (editor), nullptr);
+}
+
+// "RMS Time: ..." opens the RMS Time call-out over the gear.
+TEST_F (MeasurementMenu, RmsTimeItemOpensTheCallOutAtTheGear)
+{
+    auto& editor = open (processor);
+    processor.setMeasurementSettings (1, 3.0f);
+    editor.onMeasurementMenuResult (400);
+
+    auto* box = dynamic_cast<juce::CallOutBox*> (editor.getOpenCallOut());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getParentComponent(), &editor);
+    EXPECT_TRUE (editor.getLocalBounds().contains (box->getBounds()));
 }
 
 TEST_F (Menus, ZoomItemsStoreTheirStepAndReachTheLinkedEditors)
