@@ -272,3 +272,10 @@ void KestruneEditor::showCallOut (std::unique_ptr<juce::Component> content, juce
     box.repaint();
     openCallOut = &box;
 }
+
+// Top-level coordinates, not screen ones: the window's own place on the screen would
+// otherwise shift the call-out.
+juce::Rectangle<int> KestruneEditor::callOutAnchorOf (juce::Component& control) const
+{
+    return getTopLevelComponent()->getLocalArea (&control, control.getLocalBounds());
+}

@@ -92,6 +92,8 @@ public:
     // Opens a call-out over `area` (editor coordinates), closing the one opened before.
     void showCallOut (std::unique_ptr<juce::Component> content, juce::Rectangle<int> area);
     juce::Component* getOpenCallOut() const { return openCallOut.getComponent(); }
+    // Where a call-out opened from `control` is anchored: its bounds in the top-level window.
+    juce::Rectangle<int> callOutAnchorOf (juce::Component& control) const;
 
     // The time the refresh reads (learn button pulses); tests drive it by hand.
     std::function<juce::uint32()> refreshClock = [] { return juce::Time::getMillisecondCounter(); };

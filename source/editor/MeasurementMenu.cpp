@@ -76,7 +76,7 @@ void KestruneEditor::onMeasurementMenuResult (int id)
     }
     else if (id == rmsTimeItem)
     {
-        showRmsTimePopup (settingsButton.getScreenBounds());
+        showRmsTimePopup (callOutAnchorOf (settingsButton));
     }
     else if (id == customSettingsItem)
     {

@@ -95,20 +95,13 @@ void KestruneEditor::onMeterDisplayMenuResult (int id)
     if (id == 0)
         return;
 
-    // The call-outs take anchors in top-level coordinates; the screen position would be off
-    // by the window's own place on the screen.
-    const auto railAnchor = [this]
-    {
-        return getTopLevelComponent()->getLocalArea (&railModeButton, railModeButton.getLocalBounds());
-    };
-
     if (id == displayRangeId)
     {
-        showRangePopup (true, railAnchor());
+        showRangePopup (true, callOutAnchorOf (railModeButton));
     }
     else if (id == rmsTimeId)
     {
-        showRmsTimePopup (railAnchor());
+        showRmsTimePopup (callOutAnchorOf (railModeButton));
     }
     else if (id >= firstPeerId)
     {

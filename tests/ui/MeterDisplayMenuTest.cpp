@@ -21,6 +21,7 @@
 struct KestruneEditorTestAccess
 {
     static juce::Button& railButton (KestruneEditor& e) { return e.railModeButton; }
+    static const std::shared_ptr<UpdateChecker>& updateChecker (KestruneEditor& e) { return e.updateLink.getChecker(); }
     static juce::Label& vocalLufsCaption (KestruneEditor& e) { return e.vocalLufsCaption; }
     static juce::Label& instLufsCaption (KestruneEditor& e) { return e.instLufsCaption; }
     static juce::Label& vocalMeterCaption (KestruneEditor& e) { return e.vocalMeterCaption; }
@@ -66,6 +67,11 @@ struct MeterEditor
         setRole (processor, role);
         processor.setPeerVocalSlots (peers);
         editor = std::make_unique<KestruneEditor> (processor);
+
+        // An opening editor starts an update check, whose thread records its outcome in the
+        // settings file: let it finish before a test plants a settings file of its own.
+        if (const auto& checker = KestruneEditorTestAccess::updateChecker (*editor))
+            checker->waitForThreadToExit (10000);
     }
 
     ~MeterEditor()

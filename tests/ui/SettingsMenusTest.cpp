@@ -380,10 +380,14 @@ TEST_F (Menus, LanguageAndTooltipItemsActAsTheButtonsDo)
     EXPECT_EQ (Access::tooltipWindow (editor), nullptr);
 }
 
-// "RMS Time: ..." opens the RMS Time call-out over the gear.
-TEST_F (MeasurementMenu, RmsTimeItemOpensTheCallOutAtTheGear)
+// "RMS Time: ..." opens the RMS Time call-out under the gear, also when the editor sits in a
+// host's window that is itself placed away from the screen's origin.
+TEST_F (MeasurementMenu, RmsTimeItemOpensTheCallOutUnderTheGear)
 {
     auto& editor = open (processor);
+    juce::Component hostWindow;
+    hostWindow.setBounds (300, 200, editor.getWidth(), editor.getHeight());
+    hostWindow.addAndMakeVisible (editor);
     processor.setMeasurementSettings (1, 3.0f);
     editor.onMeasurementMenuResult (400);
 
@@ -391,6 +395,9 @@ TEST_F (MeasurementMenu, RmsTimeItemOpensTheCallOutAtTheGear)
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getParentComponent(), &editor);
     EXPECT_TRUE (editor.getLocalBounds().contains (box->getBounds()));
+    EXPECT_LT (box->getY(), 120) << "the gear sits in the title bar";
+    EXPECT_GT (box->getRight(), editor.getWidth() - 80) << "the gear sits at the right end";
+    hostWindow.removeChildComponent (&editor);
 }
 
 TEST_F (Menus, ZoomItemsStoreTheirStepAndReachTheLinkedEditors)
