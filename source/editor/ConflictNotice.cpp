@@ -17,20 +17,11 @@ void KestruneEditor::paintConflictNotice (juce::Graphics& g, juce::Rectangle<int
                                 : makeSansFont (13.0f).withExtraKerningFactor (0.02f);
     const auto red = juce::Colour (0xffcc4444);
 
-    juce::AttributedString headline;
-    headline.setJustification (juce::Justification::centred);
-    headline.append (texts.lead, big, red);
-    if (texts.highlight.isNotEmpty())
-        headline.append (texts.highlight, big, juce::Colour (0xff7cf2c8));
-    if (texts.tail.isNotEmpty())
-        headline.append (texts.tail, big, red);
-
-    juce::AttributedString body;
-    body.setJustification (juce::Justification::centred);
-    body.append (texts.body, small, juce::Colour (0xff828d85));
-
     const int w = getWidth();
     const int Z = std::max (0, std::min (520, w - 80));
+    const auto headline = makeStatusParagraph ({ { texts.lead, red }, { texts.highlight, juce::Colour (0xff7cf2c8) }, { texts.tail, red } },
+                                               big, (float) Z);
+    const auto body = makeStatusParagraph ({ { texts.body, juce::Colour (0xff828d85) } }, small, (float) Z);
     juce::TextLayout headlineLayout, bodyLayout;
     headlineLayout.createLayout (headline, (float) Z, 10000000.0f);
     bodyLayout.createLayout (body, (float) Z, 10000000.0f);

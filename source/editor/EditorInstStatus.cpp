@@ -4,8 +4,10 @@
 #include "editor/KestruneEditor.h"
 
 #include "ui/Fonts.h"
+#include "ui/JapaneseLineBreaks.h"
 
 #include <algorithm>
+#include <vector>
 
 //==============================================================================
 InstStatusText getInstStatusText (bool japanese, bool roleConflict, int vocalCount)
@@ -39,6 +41,61 @@ InstStatusText getInstStatusText (bool japanese, bool roleConflict, int vocalCou
              "Connected to " + juce::String (vocalCount) + " Vocal instance" + (vocalCount == 1 ? "" : "s") + ". " + shared };
 }
 
+juce::AttributedString makeStatusParagraph (std::initializer_list<StatusTextPiece> pieces, const juce::Font& font, float width)
+{
+    juce::AttributedString paragraph;
+    paragraph.setJustification (juce::Justification::centred);
+
+    juce::String whole;
+    std::vector<size_t> pieceOfChar; // per character of `whole`, the piece it came from
+    size_t index = 0;
+
+    for (const auto& piece : pieces)
+    {
+        whole += piece.text;
+        pieceOfChar.insert (pieceOfChar.end(), (size_t) piece.text.length(), index++);
+    }
+
+    const std::vector<StatusTextPiece> list (pieces);
+    const auto wrapped = containsJapaneseText (whole) ? insertJapaneseLineBreaks (whole, font, width) : whole;
+
+    // The breaks stand between characters or in place of spaces: walk both texts together
+    // and hand every character of the wrapped one back to its piece.
+    juce::String run;
+    size_t runPiece = 0;
+    int source = 0;
+    const auto flush = [&]
+    {
+        if (run.isNotEmpty())
+            paragraph.append (run, font, list[runPiece].colour);
+        run.clear();
+    };
+
+    for (auto p = wrapped.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        const bool fromSource = source < whole.length() && whole[source] == c;
+        const auto owner = pieceOfChar.empty() ? 0 : pieceOfChar[(size_t) juce::jlimit (0, (int) pieceOfChar.size() - 1, source - (fromSource ? 0 : 1))];
+
+        if (owner != runPiece)
+        {
+            flush();
+            runPiece = owner;
+        }
+
+        run += juce::String::charToString (c);
+
+        if (fromSource)
+            ++source;
+        else
+            while (source < whole.length() && (whole[source] == ' ' || whole[source] == (juce::juce_wchar) 0x3000))
+                ++source; // the spaces the break replaced
+    }
+
+    flush();
+    return paragraph;
+}
+
 InstStatusText KestruneEditor::getInstStatusText (bool japanese, bool roleConflict, int vocalCount)
 {
     return ::getInstStatusText (japanese, roleConflict, vocalCount);
@@ -58,23 +115,13 @@ InstStatusLayout KestruneEditor::layoutInstStatusFor (juce::Rectangle<int> area,
     const auto big = japanese ? makeJapaneseBoldFont (18.0f).withExtraKerningFactor (0.08f)
                               : makeSansFont (15.0f, juce::Font::bold).withExtraKerningFactor (0.16f);
 
-    juce::AttributedString title;
-    title.setJustification (juce::Justification::centred);
-    title.append (texts.lead, big, juce::Colour (0xffeaefe9));
-
-    if (texts.highlight.isNotEmpty())
-        title.append (texts.highlight, big, juce::Colour (0xff7cf2c8));
-
-    if (texts.tail.isNotEmpty())
-        title.append (texts.tail, big, juce::Colour (0xffeaefe9));
-
-    juce::AttributedString hint;
-    hint.setJustification (juce::Justification::centred);
-    hint.append (texts.body, small, juce::Colour (0xff828d85));
-
     InstStatusLayout layout;
     layout.centreX = area.getCentreX();
     const int textWidth = std::max (0, std::min (520, area.getWidth() - 80));
+
+    const juce::Colour light (0xffeaefe9), teal (0xff7cf2c8), muted (0xff828d85);
+    const auto title = makeStatusParagraph ({ { texts.lead, light }, { texts.highlight, teal }, { texts.tail, light } }, big, (float) textWidth);
+    const auto hint = makeStatusParagraph ({ { texts.body, muted } }, small, (float) textWidth);
 
     layout.titleLayout.createLayout (title, (float) textWidth);
     layout.titleLayout.recalculateSize(); // tight to its lines, the leftmost starting at 0

@@ -58,6 +58,8 @@ void KestruneEditor::timerCallback()
     if (redoButton != nullptr)
         redoButton->setEnabled (! processor.redoStack.empty());
 
+    refreshAbControls();
+
     refreshVocalChart (learningShown);
 
     if (role == KestruneProcessor::roleVocal)
@@ -80,4 +82,21 @@ void KestruneEditor::timerCallback()
             refreshInstMeters();
         }
     }
+}
+
+// Every role shows the A/B buttons. The toggle is compared with the slot itself, not with the
+// slot last seen: a click toggles the button before the processor has switched (or refused),
+// and an undo may bring the other slot back.
+void KestruneEditor::refreshAbControls()
+{
+    lastAbSlot = processor.currentAB;
+    const bool onB = lastAbSlot == 1;
+
+    if (abButton.getToggleState() != onB)
+        abButton.setToggleState (onB, juce::dontSendNotification);
+
+    const juce::String copyText (onB ? "B > A" : "A > B");
+
+    if (abCopyButton.getButtonText() != copyText)
+        abCopyButton.setButtonText (copyText);
 }

@@ -25,6 +25,21 @@ void setLabelText (juce::Label& label, const juce::String& text)
         label.setText (text, juce::dontSendNotification);
 }
 
+// The learn status is set in the mono face, but the re-measure notice may be Japanese, which
+// that face draws as boxes: the face follows the text.
+void setStatusText (juce::Label& label, const juce::String& text)
+{
+    if (label.getText() == text)
+        return;
+
+    const auto font = containsJapaneseText (text) ? makeFontForText (text, 16.0f) : makeMonoFont (16.0f);
+
+    if (label.getFont() != font)
+        label.setFont (font);
+
+    label.setText (text, juce::dontSendNotification);
+}
+
 void setTextColour (juce::Label& label, juce::uint32 colour)
 {
     if (label.findColour (juce::Label::textColourId) != juce::Colour (colour))
@@ -245,7 +260,7 @@ void KestruneEditor::refreshSectionInfo (bool learningShown)
 
         setLabelText (totalGainUnitLabel, {});
         setLabelText (sectionHeadingLabel, "SECTION --");
-        setLabelText (learnStatusLabel, {});
+        setStatusText (learnStatusLabel, {});
         setLabelText (sectionLinkTagLabel, {});
         return;
     }
@@ -312,9 +327,9 @@ void KestruneEditor::refreshSectionInfo (bool learningShown)
     const auto timeText = t <= 0.05f ? juce::String ("--") : juce::String (t, 1) + " s";
 
     if (section.needsRemeasure.load())
-        setLabelText (learnStatusLabel, remeasureText (processor.tooltipLang.load(), std::clamp (processor.measMode.load(), 0, 2)));
+        setStatusText (learnStatusLabel, remeasureText (processor.tooltipLang.load(), std::clamp (processor.measMode.load(), 0, 2)));
     else
-        setLabelText (learnStatusLabel, timeText == "--" ? juce::String ("Not learned yet") : "Learned in " + timeText);
+        setStatusText (learnStatusLabel, timeText == "--" ? juce::String ("Not learned yet") : "Learned in " + timeText);
 
     setLabelText (sectionLinkTagLabel, shownRow.linkGroup >= 1 ? juce::String (juce::CharPointer_UTF8 ("\xc2\xb7 LINK")) : juce::String());
 }
@@ -347,17 +362,6 @@ void KestruneEditor::refreshHistoryControls()
 
     if (! vocalOffsetField.isBeingEdited() && vocalOffsetField.isEditableOnDoubleClick() != unlocked)
         vocalOffsetField.setEditable (false, unlocked, false);
-
-    if (processor.currentAB != lastAbSlot)
-    {
-        lastAbSlot = processor.currentAB;
-        abButton.setToggleState (lastAbSlot == 1, juce::dontSendNotification);
-    }
-
-    const juce::String copyText (processor.currentAB == 0 ? "A > B" : "B > A");
-
-    if (abCopyButton.getButtonText() != copyText)
-        abCopyButton.setButtonText (copyText);
 }
 
 void KestruneEditor::refreshLearnButton (bool rowsChanged)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
+
 // The texts of the INST status view: a headline in three parts (the highlight is painted in
 // the accent colour) and a body line.
 struct InstStatusText
@@ -23,3 +25,13 @@ struct InstStatusLayout
 
 // The status texts for one language, role conflict and number of linked VOCAL instances.
 InstStatusText getInstStatusText (bool japanese, bool roleConflict, int vocalCount);
+
+// One centred paragraph of coloured pieces in one font, for a layout `width` wide. The text
+// layout wraps only at spaces: Japanese text gets the project's line breaks first, placed over
+// the whole paragraph, so a line may end inside any piece.
+struct StatusTextPiece
+{
+    juce::String text;
+    juce::Colour colour;
+};
+juce::AttributedString makeStatusParagraph (std::initializer_list<StatusTextPiece> pieces, const juce::Font& font, float width);

@@ -198,6 +198,7 @@ private:
     void refreshSectionInfo (bool learningShown);
     void placeVocalValues (bool learningShown);
     void refreshHistoryControls();
+    void refreshAbControls();
     void refreshLearnButton (bool rowsChanged);
     void refreshVocalChart (bool learningShown);
     void refreshInstTargetPanel (bool instLearning);

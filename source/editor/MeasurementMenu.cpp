@@ -89,6 +89,9 @@ void KestruneEditor::openCustomWeightingOverlay()
     if (customWeightingOverlay == nullptr)
     {
         customWeightingOverlay = std::make_unique<CustomWeightedRmsEditor> (processor);
+        // Kept in front of every sibling: a partner bar added later while it is open goes
+        // behind it instead of over it, and takes none of its clicks.
+        customWeightingOverlay->setAlwaysOnTop (true);
         addAndMakeVisible (*customWeightingOverlay);
     }
 

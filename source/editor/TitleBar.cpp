@@ -125,13 +125,13 @@ void KestruneEditor::beginNameEdit()
     nameEditor.setFont (makeSansFont (size, juce::Font::bold).withExtraKerningFactor (0.12f));
     nameEditor.setBounds (vocalTabButton.getBounds());
     nameEditor.setText (nameAtEditStart, false);
-    styleNameEditor();
     vocalTabButton.setButtonText ({});
 
     nameEditClickCatcher.setBounds (0, 0, getWidth(), getHeight());
     nameEditClickCatcher.setVisible (true);
     nameEditClickCatcher.toFront (false);
     nameEditor.setVisible (true);
+    styleNameEditor();
     nameEditor.toFront (false);
     nameEditor.grabKeyboardFocus();
     nameEditor.moveCaretToEnd();
@@ -150,6 +150,7 @@ void KestruneEditor::endNameEdit (bool commit)
         processor.setInstanceName (text);
 
     nameEditor.setVisible (false); // the focus loss this causes finds the editor hidden
+    vocalTabButton.underlineText = {};
     refreshRoleTabTexts();
     repaint();
 }
@@ -161,4 +162,13 @@ void KestruneEditor::styleNameEditor()
                           ? makeJapaneseBoldFont (size + 3.0f)
                           : makeSansFont (size, juce::Font::bold).withExtraKerningFactor (0.12f);
     nameEditor.applyFontToAllText (font);
+
+    // The tab's text is hidden under the editor: its underline follows the name being typed.
+    // A change message that arrives after the edit ended leaves the tab alone.
+    if (! nameEditor.isVisible())
+        return;
+
+    const auto typed = nameEditor.getText().trim();
+    vocalTabButton.underlineText = typed.isNotEmpty() ? typed : nameAtEditStart;
+    vocalTabButton.repaint();
 }

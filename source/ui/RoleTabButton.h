@@ -13,6 +13,9 @@ public:
 
     std::function<void()> onDoubleClick;
     bool renamable = false;
+    // While the name is edited over the tab its own text is empty; the underline is then
+    // measured on this text instead (empty: the tab's text).
+    juce::String underlineText;
 
     void mouseDoubleClick (const juce::MouseEvent&) override;
 

@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
+#include "ui/RoleTabButton.h"
 
 namespace
 {
@@ -22,10 +23,10 @@ namespace
                           juce::Justification::centred, 1);
     }
 
-    void drawUnderline (juce::Graphics& g, const juce::Button& button, const juce::Font& font, float y)
+    void drawUnderline (juce::Graphics& g, const juce::Button& button, const juce::String& text, const juce::Font& font, float y)
     {
         const auto w = (float) button.getWidth();
-        const auto m = juce::jmin (w - 4.0f, font.getStringWidthFloat (button.getButtonText()) + 2.0f);
+        const auto m = juce::jmin (w - 4.0f, font.getStringWidthFloat (text) + 2.0f);
 
         if (m <= 0.0f)
             return;
@@ -47,9 +48,12 @@ juce::Font RoleTabLF::tabFont (const juce::String& text, float buttonHeight)
 
 void RoleTabLF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    if (button.getToggleState())
-        drawUnderline (g, button, tabFont (button.getButtonText(), (float) button.getHeight()),
-                       (float) button.getHeight() - 7.0f);
+    if (! button.getToggleState())
+        return;
+
+    const auto* tab = dynamic_cast<const RoleTabButton*> (&button);
+    const auto text = tab != nullptr && tab->underlineText.isNotEmpty() ? tab->underlineText : button.getButtonText();
+    drawUnderline (g, button, text, tabFont (text, (float) button.getHeight()), (float) button.getHeight() - 7.0f);
 }
 
 void RoleTabLF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isMouseOver, bool)
@@ -66,7 +70,7 @@ juce::Font LangToggleLF::toggleFont()
 void LangToggleLF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
     if (button.getToggleState())
-        drawUnderline (g, button, toggleFont(), (float) button.getHeight() - 4.0f);
+        drawUnderline (g, button, button.getButtonText(), toggleFont(), (float) button.getHeight() - 4.0f);
 }
 
 void LangToggleLF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isMouseOver, bool)

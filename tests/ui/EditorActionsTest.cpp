@@ -9,6 +9,7 @@
 #include "uisupport/MouseEvents.h"
 #include "SingleDragEvents.h"
 #include "uisupport/ScopedTempHome.h"
+#include "uisupport/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,9 @@ struct KestruneEditorTestAccess
     static juce::Button& sidebar (KestruneEditor& e) { return *e.sidebarButton; }
     static juce::Component& sidebarHeaderButton (KestruneEditor& e) { return e.allBypassButton; }
     static void tick (KestruneEditor& e) { e.timerCallback(); }
+    static juce::Component* overlay (KestruneEditor& e) { return e.customWeightingOverlay.get(); }
+    static juce::Component& partnerMeter (KestruneEditor& e, size_t i) { return *e.partnerMeters.at (i); }
+    static RoleTabButton& roleTab (KestruneEditor& e) { return e.vocalTabButton; }
 };
 
 namespace
@@ -449,5 +453,101 @@ TEST (EditorActions, TypedVocalOffsetTakesOnlyFiniteNumbers)
         EXPECT_NEAR (offsetDb(), -2.5f, 0.01f);
         EXPECT_TRUE (std::isfinite (p.getSectionOffsetDb (0)));
     }
+}
+
+// Every role shows the A/B switch and the copy button: both follow the slot the processor is
+// on, whether a click or an undo moved it.
+TEST (EditorActions, AbToggleAndCopyLabelFollowTheSlotInEveryRole)
+{
+    for (const int role : { KestruneProcessor::roleNone, inst, vocal })
+    {
+        SCOPED_TRACE ("role " + std::to_string (role));
+        KestruneProcessor p;
+        setRole (p, role);
+        KestruneEditor e (p);
+        Access::tick (e);
+
+        const auto shows = [&e, &p] (int slot)
+        {
+            EXPECT_EQ (p.currentAB, slot);
+            EXPECT_EQ (Access::ab (e).getToggleState(), slot == 1);
+            EXPECT_EQ (Access::abCopy (e).getButtonText(), slot == 1 ? "B > A" : "A > B");
+        };
+
+        shows (0);
+        click (Access::ab (e));
+        Access::tick (e);
+        shows (1);
+
+        click (Access::undo (e));
+        Access::tick (e);
+        shows (0);
+
+        // The switch acts again after the undo.
+        click (Access::ab (e));
+        Access::tick (e);
+        shows (1);
+    }
+}
+
+// A VOCAL that joins while the custom weighting overlay is open gets its bar behind the
+// overlay: the overlay stays the front child and a click on the bar's place reaches it.
+TEST (EditorActions, OverlayStaysInFrontOfAPeerThatJoins)
+{
+    LinkedSession s;
+    auto& e = *s.editor;
+    e.setVisible (true); // as the host shows it; hidden windows are never hit
+    e.openCustomWeightingOverlay();
+    auto* overlay = Access::overlay (e);
+    ASSERT_NE (overlay, nullptr);
+    ASSERT_TRUE (overlay->isVisible());
+
+    KestruneProcessor peer;
+    setRole (peer, vocal);
+    Access::tick (e);
+    ASSERT_EQ (e.getShownPartnerCount(), 1);
+
+    EXPECT_EQ (e.getChildComponent (e.getNumChildComponents() - 1), overlay);
+    EXPECT_EQ (overlay->getBounds(), e.getLocalBounds()) << "it covers the widened window";
+
+    // The same hit test the window's peer makes, then the click on what it found.
+    const auto barCentre = Access::partnerMeter (e, 0).getBounds().getCentre();
+    auto* hit = e.getComponentAt (barCentre);
+    ASSERT_NE (hit, nullptr);
+    EXPECT_TRUE (hit == overlay || overlay->isParentOf (hit)) << hit->getName();
+
+    const auto epoch = s.vocalProcessor.linkSlot->meterResetEpoch.load();
+    uitest::click (*hit, hit->getLocalPoint (&e, barCentre).toFloat());
+    EXPECT_EQ (s.vocalProcessor.linkSlot->meterResetEpoch.load(), epoch) << "the bar under the overlay reset the meters";
+}
+
+// While the name is edited over the VOCAL tab, the tab's own text is gone; its underline stays
+// under the name being typed instead of shrinking to a dot.
+TEST (EditorActions, RenamingKeepsTheTabUnderline)
+{
+    LinkedSession s;
+    auto& e = *s.editor;
+    auto& tab = Access::roleTab (e);
+    ASSERT_TRUE (tab.getToggleState());
+    const auto underline = [&tab]
+    {
+        const auto image = uitest::renderComponent (tab);
+        return uitest::countPixels (image, { 0, tab.getHeight() - 8, tab.getWidth(), 4 }, juce::Colour (0xff7cf2c8), 40);
+    };
+
+    const auto before = underline();
+    ASSERT_GT (before, 20);
+
+    uitest::doubleClick (tab, centreOf (tab));
+    ASSERT_TRUE (Access::nameEditor (e).isVisible());
+    EXPECT_EQ (tab.getButtonText(), "");
+    EXPECT_EQ (underline(), before);
+
+    type (Access::nameEditor (e), "Lead Vox");
+    EXPECT_GT (underline(), before) << "it follows the longer name";
+    type (Access::nameEditor (e), "");
+    EXPECT_EQ (underline(), before) << "an emptied name keeps the one it started from";
+    press (Access::nameEditor (e), juce::KeyPress::escapeKey);
+    EXPECT_EQ (underline(), before);
 }
 } // namespace

@@ -283,4 +283,72 @@ TEST (EditorPaint, SecondInstShowsTheConflictNotice)
     EXPECT_GT (pixelsNear (conflictImage, middle, muted, 24), 50);
     EXPECT_EQ (pixelsNear (plainImage, middle, red, 24), 0);
 }
+
+// The Japanese status text has no spaces to wrap at: it breaks between characters and fills
+// each line. The headline keeps its highlight in teal wherever its lines break.
+TEST (EditorPaint, JapaneseInstStatusFillsItsLines)
+{
+    KestruneProcessor p;
+    setRole (p, inst);
+    p.tooltipLang = 1;
+    KestruneEditor editor (p);
+    editor.timerCallback();
+
+    for (const int width : { 972, 420 })
+    {
+        SCOPED_TRACE ("area width " + std::to_string (width));
+        const auto textWidth = (float) std::min (520, width - 80);
+        const auto layout = editor.layoutInstStatus ({ 0, 46, width, 540 });
+
+        const auto& hint = layout.hintLayout;
+        ASSERT_GE (hint.getNumLines(), 2);
+        const auto glyph = makeJapaneseFont (15.5f).getHeight(); // about one character's width
+
+        for (int i = 0; i < hint.getNumLines(); ++i)
+        {
+            const auto lineWidth = hint.getLine (i).getLineBoundsX().getLength();
+            EXPECT_LE (lineWidth, textWidth) << "line " << i;
+
+            if (i < hint.getNumLines() - 1)
+                EXPECT_GT (lineWidth, textWidth - 2.0f * glyph) << "line " << i << " ends early";
+        }
+
+        // Every character of the headline is drawn in its piece's colour.
+        juce::String headline;
+        bool tealInst = false;
+
+        for (int i = 0; i < layout.titleLayout.getNumLines(); ++i)
+            for (auto* run : layout.titleLayout.getLine (i).runs)
+                tealInst = tealInst || (run->colour == juce::Colour (teal) && run->glyphs.size() == 4);
+
+        EXPECT_TRUE (tealInst) << "INST in the accent colour";
+    }
+}
+
+TEST (EditorPaint, StatusParagraphHandsBreaksBackToItsPieces)
+{
+    const juce::Colour a (0xff111111), b (0xff222222);
+    const juce::String lead (juce::CharPointer_UTF8 ("\xe3\x81\x93\xe3\x81\xae\xe3\x82\xa4\xe3\x83\xb3\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xb3\xe3\x82\xb9\xe3\x81\xaf "));
+    const juce::String tail (juce::CharPointer_UTF8 (" \xe3\x81\xab\xe8\xa8\xad\xe5\xae\x9a\xe3\x81\x95\xe3\x82\x8c\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xbe\xe3\x81\x99"));
+    const auto font = makeJapaneseBoldFont (18.0f);
+
+    for (const float width : { 1000.0f, 200.0f, 90.0f, 40.0f })
+    {
+        SCOPED_TRACE (width);
+        const auto paragraph = makeStatusParagraph ({ { lead, a }, { "INST", b }, { tail, a } }, font, width);
+
+        juce::String joined;
+        for (int i = 0; i < paragraph.getNumAttributes(); ++i)
+        {
+            const auto& attribute = paragraph.getAttribute (i);
+            const auto piece = paragraph.getText().substring (attribute.range.getStart(), attribute.range.getEnd());
+            joined += piece;
+            EXPECT_EQ (attribute.colour, piece.contains ("INST") || piece.containsChar ('I') ? b : a) << piece;
+        }
+
+        // Breaks stand between characters or in place of spaces; nothing else changes.
+        EXPECT_EQ (joined.removeCharacters ("\n "), (lead + "INST" + tail).removeCharacters (" "));
+        EXPECT_EQ (width >= 1000.0f, ! joined.containsChar ('\n'));
+    }
+}
 } // namespace

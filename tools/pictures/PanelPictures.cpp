@@ -1,5 +1,6 @@
 // Pictures of the editor's live panels after real refresh ticks: a VOCAL with learned sections
-// (offsets, link groups, bypass, lock), with a peer VOCAL's bar, learning a section, without partner,
+// (offsets, link groups, bypass, lock), with a peer VOCAL's bar, learning a section, asking for a
+// re-measure in each measurement mode, without partner,
 // the INST status view with two VOCALs, the INST target panel learned and learning, and a
 // second INST in conflict; each in English and Japanese.
 #include "PictureSet.h"
@@ -43,6 +44,16 @@ namespace
         p.sections[4].linkGroup = 3;
         p.sections[4].bypass = true;
         p.sections[5].locked = true;
+    }
+
+    // Section A learned in another measurement mode: the panel asks for a re-measure.
+    void remeasure (KestruneProcessor& inst, KestruneProcessor& vocal, int mode)
+    {
+        setPlain (inst, "role", 1.0f);
+        setPlain (vocal, "role", 2.0f);
+        fillSections (vocal);
+        vocal.measMode = mode;
+        vocal.sections[0].needsRemeasure = true;
     }
 
     // Display values as a playing host leaves them.
@@ -116,6 +127,9 @@ namespace
                   spare.linkSlot->momentaryAfterGain = -21.0f;
                   spare.linkSlot->peakLeftDb = spare.linkSlot->peakRightDb = -14.0f;
               }, 1, 2 },
+            { "vocal-remeasure-lufs", [] (auto& inst, auto& vocal, auto&) { remeasure (inst, vocal, 0); }, 1, 2 },
+            { "vocal-remeasure-k-rms", [] (auto& inst, auto& vocal, auto&) { remeasure (inst, vocal, 1); }, 1, 2 },
+            { "vocal-remeasure-custom-rms", [] (auto& inst, auto& vocal, auto&) { remeasure (inst, vocal, 2); }, 1, 2 },
             { "vocal-no-partner", [] (auto&, auto& vocal, auto&)
               {
                   setPlain (vocal, "role", 2.0f);

@@ -1,5 +1,6 @@
 // Close-ups of the title bar with its history controls: a fresh VOCAL, one with history, slot B
-// and Link All on, one renaming its instance, and an INST, in English and Japanese.
+// and Link All on, one renaming its instance, and an INST on slot A and on slot B, in English
+// and Japanese.
 #include "PictureSet.h"
 
 #include "editor/KestruneEditor.h"
@@ -96,6 +97,13 @@ namespace
             KestruneEditor instEditor (inst);
             instEditor.timerCallback();
             writer.writeImage ("title-bar-inst" + suffix, instEditor.createComponentSnapshot (bar, true, 2.0f));
+
+            // An INST on slot B: the switch lit and the copy going from B to A.
+            inst.switchAbSlot (1);
+            instEditor.timerCallback();
+            writer.writeImage ("title-bar-inst-slot-b" + suffix, instEditor.createComponentSnapshot (bar, true, 2.0f));
+            inst.switchAbSlot (0);
+            inst.undoStack.clear();
         }
     }
 
