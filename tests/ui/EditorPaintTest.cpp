@@ -27,6 +27,7 @@ struct KestruneEditorTestAccess
     static int captionTop (KestruneEditor& e) { return e.meterCaptionTop; }
     static size_t partnerCount (KestruneEditor& e) { return e.partnerMeters.size(); }
     static VocalMeterBar& partner (KestruneEditor& e, size_t i) { return *e.partnerMeters.at (i); }
+    static juce::Viewport& sectionList (KestruneEditor& e) { return e.sectionListViewport; }
 };
 
 namespace
@@ -349,6 +350,40 @@ TEST (EditorPaint, StatusParagraphHandsBreaksBackToItsPieces)
         // Breaks stand between characters or in place of spaces; nothing else changes.
         EXPECT_EQ (joined.removeCharacters ("\n "), (lead + "INST" + tail).removeCharacters (" "));
         EXPECT_EQ (width >= 1000.0f, ! joined.containsChar ('\n'));
+    }
+}
+
+// All 16 sections do not fit the sidebar: the list scrolls, and its scroll bar runs beside
+// the rows, never over their ends, at the top and at the end of the list.
+TEST (EditorPaint, SectionListScrollBarRunsBesideTheRows)
+{
+    LinkedGroup group (1);
+    auto& p = *group.vocalProcessors.front();
+    ASSERT_EQ (p.numSections.load(), 16);
+    auto editor = group.open (p);
+    auto& list = Access::sectionList (*editor);
+    const auto& bar = list.getVerticalScrollBar();
+    ASSERT_TRUE (bar.isVisible());
+
+    for (const bool atEnd : { false, true })
+    {
+        SCOPED_TRACE (atEnd ? "scrolled to the end" : "at the top");
+        list.setViewPosition (0, atEnd ? list.getViewedComponent()->getHeight() : 0);
+        const auto barArea = editor->getLocalArea (&list, bar.getBounds());
+        int rowsShown = 0;
+
+        for (int row = 0; row < 16; ++row)
+        {
+            const auto shown = Access::rowRect (*editor, row).getIntersection (list.getBounds());
+
+            if (shown.isEmpty())
+                continue;
+
+            ++rowsShown;
+            EXPECT_LE (shown.getRight(), barArea.getX() - 8) << "row " << row;
+        }
+
+        EXPECT_GE (rowsShown, 9);
     }
 }
 } // namespace
