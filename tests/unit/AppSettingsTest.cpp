@@ -2,6 +2,8 @@
 #include "persistence/SettingsFileLocation.h"
 #include "support/SettingsTestFiles.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -325,6 +327,50 @@ TEST (AppSettingsFile, DamagedFileKeepsWhatIsReadable)
         EXPECT_EQ (describeAll (reopened), c.expected);
         EXPECT_EQ (settingstest::storedText (file, "lastFetchStatus"), juce::String ("ok 200"));
     }
+}
+
+// Files earlier builds wrote with the framework's PropertiesFile read the same, and a file
+// written now is read back the same by the framework.
+TEST (AppSettingsFile, FilesTheFrameworkWritesAndReadsStayTheSame)
+{
+    TempFolder folder;
+    const auto file = folder.settingsFile();
+
+    auto bell = makeFlatCustomWeighting();
+    bell.bands[2].enabled = true;
+    bell.bands[2].gainDb = -4.5;
+    const auto presets = presetsToXml ({ { "Lead & doubles", bell }, { "Quiet <intro>", makeFlatCustomWeighting() } });
+
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+
+    {
+        juce::PropertiesFile earlier (file, options);
+        earlier.setValue ("editorZoom", 1.25);
+        earlier.setValue ("meterRangeMin", -48.0);
+        earlier.setValue ("sidebarVisible", false);
+        earlier.setValue ("latestSeenVersion", "1.2.0");
+        earlier.setValue ("latestSeenUrl", "https://example.com/r?a=1&b=2");
+        earlier.setValue ("lastFetchBodySnippet", "{\"version\":\"1.2.0\"}");
+        earlier.setValue ("customWeightedRmsPresets", presets);
+        ASSERT_TRUE (earlier.save());
+    }
+
+    const juce::String expected = "zoom=1.25 linked=1 updates=1 sidebar=0 learn=-30..-6 meter=-48..0 lastCheck=0 "
+                                  "seen=1.2.0|https://example.com/r?a=1&b=2 presets=Lead & doubles,Quiet <intro>";
+    {
+        AppSettings settings (file);
+        EXPECT_EQ (describeAll (settings), expected);
+        EXPECT_EQ (settings.loadCustomRmsPresets()[0].settings, bell);
+        settings.setZoomLinked (false);
+    }
+
+    juce::PropertiesFile later (file, options);
+    EXPECT_EQ (later.getValue ("editorZoom"), "1.25");
+    EXPECT_EQ (later.getValue ("latestSeenUrl"), "https://example.com/r?a=1&b=2");
+    EXPECT_EQ (later.getValue ("lastFetchBodySnippet"), "{\"version\":\"1.2.0\"}");
+    EXPECT_EQ (later.getValue ("zoomLinked"), "0");
+    EXPECT_EQ (presetsFromXml (later.getValue ("customWeightedRmsPresets")).size(), 2u);
 }
 
 //==============================================================================
