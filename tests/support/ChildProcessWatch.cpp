@@ -6,9 +6,27 @@
 
 namespace childprocesses
 {
-    std::vector<int> zombieChildren()
+    namespace
     {
-        std::vector<int> zombies;
+        struct ProcessStat
+        {
+            juce::String name, state;
+            int parent = 0;
+        };
+
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        ProcessStat readStat (const juce::File& processFolder)
+        {
+            const auto stat = processFolder.getChildFile ("stat").loadFileAsString();
+            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+            return { stat.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false),
+                     fields[0], fields[1].getIntValue() };
+        }
+    }
+
+    juce::StringArray zombieChildren()
+    {
+        juce::StringArray names;
         const auto self = (int) ::getpid();
 
         for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
@@ -16,15 +34,24 @@ namespace childprocesses
             if (! entry.getFileName().containsOnly ("0123456789"))
                 continue;
 
-            // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-            const auto stat = entry.getChildFile ("stat").loadFileAsString();
-            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
-
-            if (fields.size() >= 2 && fields[0] == "Z" && fields[1].getIntValue() == self)
-                zombies.push_back (entry.getFileName().getIntValue());
+            const auto stat = readStat (entry);
+            if (stat.state == "Z" && stat.parent == self)
+                names.add (stat.name);
         }
 
-        return zombies;
+        return names;
+    }
+
+    juce::StringArray zombiesLeftByLaunching (const juce::String& programName)
+    {
+        const auto ownName = readStat (juce::File ("/proc/self")).name;
+        juce::StringArray left;
+
+        for (const auto& name : zombieChildren())
+            if (name == programName || name == ownName)
+                left.add (name);
+
+        return left;
     }
 
     StandInProgram::StandInProgram (const juce::String& programName)

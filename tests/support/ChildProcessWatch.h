@@ -3,14 +3,18 @@
 #include <juce_core/juce_core.h>
 
 #include <chrono>
-#include <vector>
 
 // What a test needs to see real child processes: the children this process has left
 // unreaped, and a harmless stand-in for a desktop program that records how it was run.
 namespace childprocesses
 {
-    // Process ids of this process's children in state Z (ended, never waited for), read from /proc.
-    std::vector<int> zombieChildren();
+    // Names of this process's children in state Z (ended, never waited for), read from /proc.
+    juce::StringArray zombieChildren();
+
+    // Those a launch of `programName` left: the program itself, or a forked copy of this
+    // process that never became it. Other children (the framework's own display probes run
+    // gsettings when a display is reachable) are not counted.
+    juce::StringArray zombiesLeftByLaunching (const juce::String& programName);
 
     // An executable script named `programName` in a temporary folder that is put first on
     // PATH while this object lives. Each run records its arguments and ends at once.

@@ -503,8 +503,8 @@ TEST_F (Menus, WebPagesOpenedForRealLeaveNoFinishedChild)
     ASSERT_TRUE (standIn.waitForRuns (3));
     std::this_thread::sleep_for (std::chrono::milliseconds (300)); // an unreaped child would have ended by now
 
-    EXPECT_EQ (standIn.runs(), juce::StringArray (manual, release, release));
-    EXPECT_TRUE (childprocesses::zombieChildren().empty());
+    EXPECT_EQ (standIn.runs().joinIntoString ("\n"), juce::StringArray (manual, release, release).joinIntoString ("\n"));
+    EXPECT_EQ (childprocesses::zombiesLeftByLaunching ("xdg-open").joinIntoString (","), juce::String());
 }
 
 TEST_F (Menus, ManualOpensOnlyWithAnAddress)

@@ -53,8 +53,8 @@ TEST (DetachedLaunch, TheProgramGetsItsArgumentsAsGivenAndLeavesNoFinishedChild)
     letChildrenEnd();
 
     expectedRuns.sort (false);
-    EXPECT_EQ (standIn.runs(), expectedRuns);
-    EXPECT_TRUE (childprocesses::zombieChildren().empty());
+    EXPECT_EQ (standIn.runs().joinIntoString ("\n"), expectedRuns.joinIntoString ("\n"));
+    EXPECT_EQ (childprocesses::zombiesLeftByLaunching ("xdg-open").joinIntoString (","), juce::String());
 }
 
 // The opener the editor uses unless a test puts its own in.
@@ -69,6 +69,6 @@ TEST (DetachedLaunch, ReleasePagesOpenedWithTheDesktopOpenerLeaveNoFinishedChild
     ASSERT_TRUE (standIn.waitForRuns (3));
     letChildrenEnd();
 
-    EXPECT_EQ (standIn.runs(), juce::StringArray (address, address, address));
-    EXPECT_TRUE (childprocesses::zombieChildren().empty());
+    EXPECT_EQ (standIn.runs().joinIntoString ("\n"), juce::StringArray (address, address, address).joinIntoString ("\n"));
+    EXPECT_EQ (childprocesses::zombiesLeftByLaunching ("xdg-open").joinIntoString (","), juce::String());
 }
