@@ -1,7 +1,11 @@
 #include "AppSettings.h"
 
+#include "SettingsFileFormat.h"
 #include "SettingsFileLocation.h"
 #include "StoredValueParsing.h"
+#include "UntrustedText.h"
+#include "VersionText.h"
+#include "WebAddressRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,28 +98,33 @@ AppSettings::AppSettings (const juce::File& file)
 
 AppSettings::~AppSettings()
 {
-    {
-        const std::lock_guard<std::mutex> lock (instanceMutex());
-        if (instancePointer() == this)
-            instancePointer() = nullptr;
-    }
-
-    const juce::ScopedLock sl (accessLock);
-    properties.reset(); // writes anything still pending
+    const std::lock_guard<std::mutex> lock (instanceMutex());
+    if (instancePointer() == this)
+        instancePointer() = nullptr;
 }
 
 //==============================================================================
-juce::PropertiesFile& AppSettings::openFile()
+// Writers replace the file through a rename, so a read sees a whole file without
+// taking the inter-process lock.
+void AppSettings::openFile()
 {
-    if (properties == nullptr)
-    {
-        auto options = makeSettingsFileOptions();
-        options.processLock = &processLock;
-        properties = std::make_unique<juce::PropertiesFile> (settingsFile, options);
-        rememberDiskState();
-    }
+    if (! opened)
+        loadFromDisk();
+}
 
-    return *properties;
+// Takes the file's values when it is readable; a missing or damaged file leaves the
+// values as they were (the defaults, before anything was read), so nothing is lost.
+// False when the file is damaged.
+bool AppSettings::loadFromDisk()
+{
+    auto disk = settingsfile::read (settingsFile);
+    rememberDiskState();
+    opened = true;
+
+    if (disk.state == settingsfile::FileState::readable)
+        values = std::move (disk.values);
+
+    return disk.state != settingsfile::FileState::damaged;
 }
 
 void AppSettings::rememberDiskState()
@@ -124,23 +133,19 @@ void AppSettings::rememberDiskState()
     lastSeenSize = settingsFile.getSize();
 }
 
-// Another process may have saved since we last looked; the framework never notices.
+// Another process may have saved since we last looked.
 void AppSettings::reloadIfChangedOnDisk()
 {
-    if (settingsFile.getLastModificationTime() == lastSeenModification && settingsFile.getSize() == lastSeenSize)
-        return;
-
-    properties->reload();
-    rememberDiskState();
+    if (settingsFile.getLastModificationTime() != lastSeenModification || settingsFile.getSize() != lastSeenSize)
+        loadFromDisk();
 }
 
 juce::String AppSettings::readValue (const juce::String& key)
 {
     const juce::ScopedLock sl (accessLock);
-    auto& props = openFile();
-    const juce::ScopedLock propsLock (props.getLock());
+    openFile();
     reloadIfChangedOnDisk();
-    return props.getValue (key);
+    return values.getValue (key, {});
 }
 
 // The whole read-modify-write holds the inter-process lock, and starts from the
@@ -148,27 +153,30 @@ juce::String AppSettings::readValue (const juce::String& key)
 bool AppSettings::modify (const Change& change)
 {
     const juce::ScopedLock sl (accessLock);
-    auto& props = openFile();
-    const juce::ScopedLock propsLock (props.getLock());
     const juce::InterProcessLock::ScopedLockType crossProcess (processLock);
 
     if (! crossProcess.isLocked())
         return false;
 
-    // A file that no longer parses may hold presets the user can still rescue by hand:
-    // it is kept beside the new one, and nothing is written unless that succeeded.
-    const bool damaged = ! props.reload();
+    // A damaged file may hold presets the user can still rescue by hand: it is kept
+    // beside the new one, and nothing is written unless that succeeded.
+    const bool damaged = ! loadFromDisk();
     if (damaged && ! keepDamagedFile())
         return false;
 
-    if (! change (props))
+    const auto before = values;
+
+    if (! change (values))
     {
-        rememberDiskState();
+        values = before;
         return false;
     }
 
     // A damaged file is replaced even when the change matches what memory already held.
-    const auto saved = damaged ? props.save() : props.saveIfNeeded();
+    if (! damaged && values == before)
+        return true;
+
+    const auto saved = settingsfile::write (settingsFile, values);
     rememberDiskState();
     return saved;
 }
@@ -186,12 +194,12 @@ bool AppSettings::keepDamagedFile()
     return settingsFile.copyFileTo (folder.getChildFile (name + ".damaged").getNonexistentSibling (false));
 }
 
-bool AppSettings::setValues (std::initializer_list<std::pair<const char*, juce::var>> values)
+bool AppSettings::setValues (std::initializer_list<std::pair<const char*, juce::var>> changes)
 {
-    return modify ([&values] (juce::PropertiesFile& props)
+    return modify ([&changes] (juce::StringPairArray& stored)
     {
-        for (const auto& [key, value] : values)
-            props.setValue (key, value);
+        for (const auto& [key, value] : changes)
+            stored.set (key, value.toString());
 
         return true;
     });
@@ -205,7 +213,7 @@ void AppSettings::setLastFetchAttemptUnix (double secondsSince1970)
 
 void AppSettings::setLastFetchBodySnippet (const juce::String& body)
 {
-    setValues ({ { Keys::lastFetchBodySnippet, body.substring (0, maxBodySnippetLength) } });
+    setValues ({ { Keys::lastFetchBodySnippet, untrustedtext::escapeMarkup (body.substring (0, maxBodySnippetLength)) } });
 }
 
 void AppSettings::setLastFetchStatus (const juce::String& status)
@@ -225,7 +233,8 @@ double AppSettings::getLastUpdateCheckUnix()
 
 void AppSettings::setLatestSeen (const juce::String& version, const juce::String& url)
 {
-    setValues ({ { Keys::latestSeenVersion, version }, { Keys::latestSeenUrl, url } });
+    setValues ({ { Keys::latestSeenVersion, versiontext::isVersionText (version) ? version : juce::String() },
+                 { Keys::latestSeenUrl, webaddress::isSafeHttpsAddress (url) ? url : juce::String() } });
 }
 
 juce::String AppSettings::getLatestSeenVersion() { return readValue (Keys::latestSeenVersion); }
@@ -288,39 +297,39 @@ bool AppSettings::saveCustomRmsPreset (juce::String name, CustomWeightedRmsSetti
     if (! acceptedName)
         return false;
 
-    return modify ([&] (juce::PropertiesFile& props)
+    return modify ([&] (juce::StringPairArray& stored)
     {
-        auto presets = presetsFromXml (props.getValue (Keys::customWeightedRmsPresets));
+        auto presets = presetsFromXml (stored.getValue (Keys::customWeightedRmsPresets, {}));
         storePreset (presets, *acceptedName, settings);
-        props.setValue (Keys::customWeightedRmsPresets, presetsToXml (presets));
+        stored.set (Keys::customWeightedRmsPresets, presetsToXml (presets));
         return true;
     });
 }
 
 bool AppSettings::deleteCustomRmsPreset (juce::String name)
 {
-    return modify ([&] (juce::PropertiesFile& props)
+    return modify ([&] (juce::StringPairArray& stored)
     {
-        auto presets = presetsFromXml (props.getValue (Keys::customWeightedRmsPresets));
+        auto presets = presetsFromXml (stored.getValue (Keys::customWeightedRmsPresets, {}));
 
         if (! removePresetsNamed (presets, name))
             return false;
 
-        props.setValue (Keys::customWeightedRmsPresets, presetsToXml (presets));
+        stored.set (Keys::customWeightedRmsPresets, presetsToXml (presets));
         return true;
     });
 }
 
 bool AppSettings::deleteCustomRmsPresetExactly (const CustomRmsPreset& preset)
 {
-    return modify ([&] (juce::PropertiesFile& props)
+    return modify ([&] (juce::StringPairArray& stored)
     {
-        auto presets = presetsFromXml (props.getValue (Keys::customWeightedRmsPresets));
+        auto presets = presetsFromXml (stored.getValue (Keys::customWeightedRmsPresets, {}));
 
         if (! removePresetExactly (presets, preset))
             return false;
 
-        props.setValue (Keys::customWeightedRmsPresets, presetsToXml (presets));
+        stored.set (Keys::customWeightedRmsPresets, presetsToXml (presets));
         return true;
     });
 }

@@ -2,7 +2,6 @@
 
 #include "CustomWeightingPresetStore.h"
 
-#include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -25,6 +24,12 @@ LufsRange normaliseLufsRange (float min, float max, float defaultMin, float defa
 // current content under an inter-process lock and is saved at once, so one
 // process never overwrites what another has just stored. Usable from the
 // message thread and the update-check thread at the same time.
+//
+// Text from outside (the update server's answer) is stored so that it can never be
+// read as XML: the body snippet with its markup characters escaped, the version only
+// when it is a version text, the release page only when it is a safe https address.
+// A file that fails the plain-XML check is never parsed: this run uses what it
+// already holds (the defaults at first), and the first change sets the file aside.
 class AppSettings : public juce::DeletedAtShutdown
 {
 public:
@@ -36,7 +41,8 @@ public:
     explicit AppSettings (const juce::File& settingsFile);
     ~AppSettings() override;
 
-    // Update-check bookkeeping.
+    // Update-check bookkeeping. The snippet is stored escaped (untrustedtext::escapeMarkup);
+    // a version or address of another form is stored as "".
     void setLastFetchAttemptUnix (double secondsSince1970);
     void setLastFetchBodySnippet (const juce::String& body);
     void setLastFetchStatus (const juce::String& status);
@@ -71,13 +77,14 @@ public:
     bool deleteCustomRmsPresetExactly (const CustomRmsPreset& preset);
 
 private:
-    // Changes the properties in place and returns false to abandon the write.
-    using Change = std::function<bool (juce::PropertiesFile&)>;
+    // Changes the values in place and returns false to abandon the write.
+    using Change = std::function<bool (juce::StringPairArray&)>;
 
-    juce::PropertiesFile& openFile();
+    void openFile();
+    bool loadFromDisk();
     juce::String readValue (const juce::String& key);
     bool modify (const Change& change);
-    bool setValues (std::initializer_list<std::pair<const char*, juce::var>> values);
+    bool setValues (std::initializer_list<std::pair<const char*, juce::var>> changes);
     void reloadIfChangedOnDisk();
     bool keepDamagedFile();
     void rememberDiskState();
@@ -85,7 +92,8 @@ private:
     const juce::File settingsFile;
     juce::InterProcessLock processLock;
     juce::CriticalSection accessLock;
-    std::unique_ptr<juce::PropertiesFile> properties;
+    bool opened = false;
+    juce::StringPairArray values { false }; // as last read or written; what a damaged file cannot replace
     juce::Time lastSeenModification;
     juce::int64 lastSeenSize = -1;
 

@@ -1,5 +1,6 @@
 #include "CustomWeightingPresetStore.h"
 
+#include "PlainXmlScan.h"
 #include "StoredValueParsing.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -24,6 +25,9 @@ namespace
         const juce::Identifier q { "q" };
         const juce::Identifier slopeDbPerOct { "slopeDbPerOct" };
     }
+
+    // The stored list nests three levels (list, preset, slot); a settings file is far smaller.
+    constexpr PlainXmlLimits storedTextLimits { 64u * 1024u * 1024u, 16 };
 
     // What a stored slot's missing or unreadable attribute reads as.
     namespace SlotDefaults
@@ -149,7 +153,8 @@ std::vector<CustomRmsPreset> presetsFromXml (const juce::String& text)
     if (text.isEmpty())
         return presets;
 
-    const auto root = juce::parseXML (text);
+    // The text comes out of a file anyone may have edited: it is checked before it is parsed.
+    const auto root = parsePlainXml (text, storedTextLimits);
 
     if (root == nullptr || ! root->hasTagName (Ids::root.toString()))
         return presets;

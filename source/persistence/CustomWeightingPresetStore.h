@@ -30,8 +30,9 @@ std::optional<juce::String> acceptPresetName (const juce::String& name);
 // settings sanitised.
 juce::String presetsToXml (const std::vector<CustomRmsPreset>& presets);
 
-// Never fails: unreadable text gives an empty list, unnamed presets are dropped,
-// missing or unreadable band values take their defaults, the rest is sanitised.
+// Never fails: text that fails the plain-XML check or is not a preset list gives an
+// empty list, unnamed presets are dropped, missing or unreadable band values take
+// their defaults, the rest is sanitised.
 std::vector<CustomRmsPreset> presetsFromXml (const juce::String& text);
 
 // Replaces the first preset of the same name ignoring case (taking the new

@@ -1,5 +1,6 @@
 #include "ReleasePageOpener.h"
 
+#include "DetachedLaunch.h"
 #include "WebAddressRules.h"
 
 ProgramLauncher desktopOpener()
@@ -7,9 +8,8 @@ ProgramLauncher desktopOpener()
     return [] (const juce::StringArray& arguments)
     {
        #if JUCE_LINUX || JUCE_BSD
-        // Output goes nowhere; the opener hands the page to the browser and ends.
-        juce::ChildProcess process;
-        return process.start (arguments, 0);
+        // The opener hands the page to the browser and ends; the system reaps it.
+        return launchDetached (arguments);
        #else
         return juce::URL (arguments[arguments.size() - 1]).launchInDefaultBrowser();
        #endif

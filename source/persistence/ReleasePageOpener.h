@@ -7,7 +7,7 @@
 // Starts a program from an argument list (never through a shell); true when it started.
 using ProgramLauncher = std::function<bool (const juce::StringArray& arguments)>;
 
-// The desktop's opener run as a child process: "xdg-open <address>" on Linux.
+// The desktop's opener: "xdg-open <address>" on Linux, started detached (DetachedLaunch.h).
 ProgramLauncher desktopOpener();
 
 // Opens a release page named by the update server. The address is checked here,

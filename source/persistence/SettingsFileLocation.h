@@ -2,10 +2,11 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-// Where the per-user settings file lives and how the framework opens it.
+// Where the per-user settings file lives.
 
-// The properties-file options of the settings file ("Kestrune/Kestrune.settings", XML,
-// per user). The inter-process lock is left for the owner to set.
+// The framework's properties-file options that describe the settings file
+// ("Kestrune/Kestrune.settings", XML, per user). They name the file; its content is
+// read and written by SettingsFileFormat, never by the framework's PropertiesFile.
 juce::PropertiesFile::Options makeSettingsFileOptions();
 
 // Linux: $XDG_CONFIG_HOME/Kestrune/Kestrune.settings, or ~/.config/... when that variable

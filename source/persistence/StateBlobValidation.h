@@ -7,12 +7,9 @@
 // The framework's binary wrapper around the state's XML ("VC2!", a 32-bit length,
 // the UTF-8 text, a zero byte), read without trusting a byte of it.
 //
-// The framework's own readers are not safe on hostile input: its XML parser
-// recurses once per nesting level, and its tree conversion decodes any attribute
-// named "base64:..." on its own, allocating whatever the text claims. So the text
-// is checked first against the plain form the state writer produces (elements,
-// quoted attributes, character data, an optional XML declaration), with a bounded
-// size and nesting depth and no "base64:" attribute; only then is it parsed.
+// The framework's own readers are not safe on hostile input (PlainXmlScan.h says
+// why), so the text must pass the plain-XML check, with the limits below, before
+// it is parsed and turned into a tree.
 
 namespace StateBlobLimits
 {
@@ -24,7 +21,7 @@ namespace StateBlobLimits
     constexpr int maxDepth = 16;
 }
 
-// True when `text` is a single element in the plain form described above.
+// True when `text` passes the plain-XML check within the state's limits.
 bool isPlainStateXml (const char* text, size_t numBytes);
 
 // The tree the blob holds, or an invalid tree when the blob is unusable: too short,

@@ -119,4 +119,9 @@ namespace untrustedtext
 
         return true;
     }
+
+    juce::String escapeMarkup (const juce::String& text)
+    {
+        return text.replace ("%", "%25").replace ("<", "%3C").replace (">", "%3E").replace ("&", "%26");
+    }
 }

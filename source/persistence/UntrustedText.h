@@ -20,4 +20,8 @@ namespace untrustedtext
     // levels (brackets inside strings do not count). Lets a deep document be
     // refused before a recursive parser sees it.
     bool jsonNestingWithin (const juce::String& json, int maxDepth);
+
+    // The text with "%", "<", ">" and "&" written as %25, %3C, %3E and %26: no XML
+    // parser can take it for markup, the rest stays readable, and it can be undone.
+    juce::String escapeMarkup (const juce::String& text);
 }

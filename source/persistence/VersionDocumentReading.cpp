@@ -40,7 +40,7 @@ namespace versiondocument
         const auto version = json["version"].toString().trim();
         const auto url = json["url"].toString().trim();
 
-        if (version.isEmpty() || version.length() > versiontext::maxLength)
+        if (! versiontext::isVersionText (version))
             return withStatus (outcome, "no-version-field");
 
         outcome.version = version;

@@ -7,7 +7,7 @@ struct VersionDocumentOutcome
 {
     juce::String status;  // the text stored as the fetch status
     juce::String snippet; // cleaned start of the body, for every received answer
-    juce::String version; // set on success only
+    juce::String version; // set on success only, a version text
     juce::String url;     // "" unless a safe https address
     bool succeeded = false;
 };
@@ -19,6 +19,6 @@ namespace versiondocument
 
     // Status "http <code>" for anything but 200, "empty", "parse-fail" (not UTF-8,
     // too deep, not JSON, or neither object nor array), "no-version-field" (no
-    // usable "version" text) or "ok 200".
+    // "version", or its text is not a version: versiontext::isVersionText) or "ok 200".
     VersionDocumentOutcome read (int httpStatus, const juce::MemoryBlock& body);
 }

@@ -5,6 +5,12 @@
 
 namespace versiontext
 {
+    bool isVersionText (const juce::String& text)
+    {
+        return text.isNotEmpty() && text.length() <= maxLength
+            && text.containsOnly ("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.+-");
+    }
+
     int readPartNumber (const juce::String& part)
     {
         auto p = part.getCharPointer();

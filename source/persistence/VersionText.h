@@ -12,6 +12,10 @@ namespace versiontext
     // Longest version text that is compared or stored.
     inline constexpr int maxLength = 64;
 
+    // 1 to maxLength characters, each a letter, a digit, ".", "+" or "-": all a version
+    // needs, and nothing that could be read as markup.
+    bool isVersionText (const juce::String& text);
+
     // A part's number as C's atoi reads it (leading blanks, optional sign, digits;
     // no digits gives 0), but saturating at the int range instead of overflowing.
     int readPartNumber (const juce::String& part);

@@ -1,5 +1,7 @@
 #include "SettingsTestFiles.h"
 
+#include "persistence/PlainXmlScan.h"
+
 namespace settingstest
 {
     TempFolder::TempFolder()
@@ -17,7 +19,7 @@ namespace settingstest
 
     std::optional<juce::String> storedText (const juce::File& settingsFile, const juce::String& key)
     {
-        const auto doc = juce::parseXML (settingsFile);
+        const auto doc = parsePlainXml (settingsFile.loadFileAsString(), { 64u * 1024u * 1024u, 16 });
 
         if (doc == nullptr)
             return std::nullopt;
@@ -48,5 +50,10 @@ namespace settingstest
         }
 
         doc.writeTo (settingsFile);
+    }
+
+    juce::String unescapeMarkup (const juce::String& stored)
+    {
+        return stored.replace ("%26", "&").replace ("%3E", ">").replace ("%3C", "<").replace ("%25", "%");
     }
 }

@@ -26,8 +26,12 @@ namespace settingstest
         juce::File folder;
     };
 
-    // The text stored under `key`, or nothing when the file or the key is absent.
+    // The text stored under `key`, or nothing when the file or the key is absent, or the
+    // file fails the plain-XML check (so a planted file cannot crash the test itself).
     std::optional<juce::String> storedText (const juce::File& settingsFile, const juce::String& key);
+
+    // Undoes the escaping of outside text in the file (%25 %3C %3E %26).
+    juce::String unescapeMarkup (const juce::String& stored);
 
     // A settings file in the framework's XML properties format holding these values.
     void writeSettingsFile (const juce::File& settingsFile, const KeyValues& values);

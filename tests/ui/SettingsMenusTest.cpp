@@ -6,15 +6,20 @@
 #include "editor/KestruneEditor.h"
 #include "engine/linking/InstanceRegistry.h"
 #include "persistence/AppSettings.h"
+#include "persistence/SettingsFileLocation.h"
+#include "support/ChildProcessWatch.h"
 #include "support/ProcessorDriving.h"
+#include "support/SettingsTestFiles.h"
 #include "uisupport/MessagePump.h"
 #include "uisupport/ScopedTempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct KestruneEditorTestAccess
@@ -83,6 +88,14 @@ const juce::PopupMenu& submenu (const juce::PopupMenu& menu, int position)
 }
 
 AppSettings& settings() { return *AppSettings::getInstance(); }
+
+// The release page as a settings file may hold it whatever the store's own rules (a file
+// written by hand or by an older build); the settings object reads it afresh.
+void plantLatestSeen (const juce::String& version, const juce::String& url)
+{
+    delete AppSettings::getInstance();
+    settingstest::writeSettingsFile (getUserSettingsFile(), { { "latestSeenVersion", version }, { "latestSeenUrl", url } });
+}
 
 // The web pages the editor asked to open, through the opener a test puts in.
 struct OpenedPages
@@ -461,7 +474,7 @@ TEST_F (Menus, WebPagesOpenThroughTheOpenerOnlyWhenTheirAddressIsSafe)
 
     for (const auto& row : rows)
     {
-        settings().setLatestSeen ("9.9.0", row.stored);
+        plantLatestSeen ("9.9.0", row.stored);
         pages.calls.clear();
         KestruneProcessor p;
         auto& editor = open (p);
@@ -469,6 +482,29 @@ TEST_F (Menus, WebPagesOpenThroughTheOpenerOnlyWhenTheirAddressIsSafe)
         EXPECT_EQ (pages.calls, row.expected) << row.what;
         editors.clear();
     }
+}
+
+// The editor's own opener, not one a test puts in: a stand-in "xdg-open" first on PATH is
+// really started for each item that opens a page, and none stays behind as a finished child.
+TEST_F (Menus, WebPagesOpenedForRealLeaveNoFinishedChild)
+{
+    const childprocesses::StandInProgram standIn ("xdg-open");
+    const juce::String release = "https://example.com/releases/9.9.0", manual = "https://example.com/manual/";
+    settings().setLatestSeen ("9.9.0", release);
+
+    editors.push_back (std::make_unique<KestruneEditor> (processor));
+    auto& editor = *editors.back();
+    editor.manualAddress = manual;
+
+    editor.onSettingsMenuResult (3);
+    editor.onSettingsMenuResult (8);
+    editor.onUpdateMenuResult (1, release);
+
+    ASSERT_TRUE (standIn.waitForRuns (3));
+    std::this_thread::sleep_for (std::chrono::milliseconds (300)); // an unreaped child would have ended by now
+
+    EXPECT_EQ (standIn.runs().joinIntoString ("\n"), juce::StringArray (manual, release, release).joinIntoString ("\n"));
+    EXPECT_EQ (childprocesses::zombiesLeftByLaunching ("xdg-open").joinIntoString (","), juce::String());
 }
 
 TEST_F (Menus, ManualOpensOnlyWithAnAddress)

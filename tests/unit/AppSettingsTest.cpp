@@ -2,6 +2,8 @@
 #include "persistence/SettingsFileLocation.h"
 #include "support/SettingsTestFiles.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -324,6 +326,194 @@ TEST (AppSettingsFile, DamagedFileKeepsWhatIsReadable)
         AppSettings reopened (file);
         EXPECT_EQ (describeAll (reopened), c.expected);
         EXPECT_EQ (settingstest::storedText (file, "lastFetchStatus"), juce::String ("ok 200"));
+    }
+}
+
+// Files earlier builds wrote with the framework's PropertiesFile read the same, and a file
+// written now is read back the same by the framework.
+TEST (AppSettingsFile, FilesTheFrameworkWritesAndReadsStayTheSame)
+{
+    TempFolder folder;
+    const auto file = folder.settingsFile();
+
+    auto bell = makeFlatCustomWeighting();
+    bell.bands[2].enabled = true;
+    bell.bands[2].gainDb = -4.5;
+    const auto presets = presetsToXml ({ { "Lead & doubles", bell }, { "Quiet <intro>", makeFlatCustomWeighting() } });
+
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+
+    {
+        juce::PropertiesFile earlier (file, options);
+        earlier.setValue ("editorZoom", 1.25);
+        earlier.setValue ("meterRangeMin", -48.0);
+        earlier.setValue ("sidebarVisible", false);
+        earlier.setValue ("latestSeenVersion", "1.2.0");
+        earlier.setValue ("latestSeenUrl", "https://example.com/r?a=1&b=2");
+        earlier.setValue ("lastFetchBodySnippet", "{\"version\":\"1.2.0\"}");
+        earlier.setValue ("customWeightedRmsPresets", presets);
+        ASSERT_TRUE (earlier.save());
+    }
+
+    const juce::String expected = "zoom=1.25 linked=1 updates=1 sidebar=0 learn=-30..-6 meter=-48..0 lastCheck=0 "
+                                  "seen=1.2.0|https://example.com/r?a=1&b=2 presets=Lead & doubles,Quiet <intro>";
+    {
+        AppSettings settings (file);
+        EXPECT_EQ (describeAll (settings), expected);
+        EXPECT_EQ (settings.loadCustomRmsPresets()[0].settings, bell);
+        settings.setZoomLinked (false);
+    }
+
+    juce::PropertiesFile later (file, options);
+    EXPECT_EQ (later.getValue ("editorZoom"), "1.25");
+    EXPECT_EQ (later.getValue ("latestSeenUrl"), "https://example.com/r?a=1&b=2");
+    EXPECT_EQ (later.getValue ("lastFetchBodySnippet"), "{\"version\":\"1.2.0\"}");
+    EXPECT_EQ (later.getValue ("zoomLinked"), "0");
+    EXPECT_EQ (presetsFromXml (later.getValue ("customWeightedRmsPresets")).size(), 2u);
+}
+
+//==============================================================================
+// Texts a hostile server, a damaged disk or a user's typing may bring. The framework's XML
+// parser recurses without end on the first and expands the second without limit.
+namespace hostiletext
+{
+    const juce::String selfReferencingEntity = "<!DOCTYPE r [<!ENTITY a \"&Xa;\">]><r>&a;</r>";
+    const juce::String externalDoctype = "<!DOCTYPE r SYSTEM \"/etc/passwd\"><r>&e;</r>";
+    const juce::String markupInPlainText = "1 < 2 && 3 > 2; 100% sure";
+
+    juce::String billionLaughs()
+    {
+        juce::String doc = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol0 \"lol\">";
+        for (int i = 1; i <= 9; ++i)
+            doc << "<!ENTITY lol" << i << " \"" << juce::String::repeatedString ("&lol" + juce::String (i - 1) + ";", 10) << "\">";
+        return doc + "]><lolz>&lol9;</lolz>";
+    }
+}
+
+TEST (AppSettingsOutsideText, StoredSoThatItIsNeverReadAsXml)
+{
+    struct Row
+    {
+        const char* what;
+        juce::String snippet, version, address, presetName;
+        bool versionKept, addressKept, nameKept;
+    };
+
+    const auto laughs = hostiletext::billionLaughs();
+    const Row rows[] = {
+        { "self-referencing entity", hostiletext::selfReferencingEntity, hostiletext::selfReferencingEntity,
+          hostiletext::selfReferencingEntity, hostiletext::selfReferencingEntity, false, false, true },
+        { "billion laughs", laughs, laughs, laughs, laughs, false, false, false },
+        { "DOCTYPE with an external reference", hostiletext::externalDoctype, hostiletext::externalDoctype,
+          hostiletext::externalDoctype, hostiletext::externalDoctype, false, false, true },
+        { "markup characters in plain text", hostiletext::markupInPlainText, hostiletext::markupInPlainText,
+          hostiletext::markupInPlainText, hostiletext::markupInPlainText, false, false, true },
+        { "valid values", "{\"version\": \"1.2.0\", \"url\": \"https://example.com/r?a=1&b=2\"}", "1.2.0-beta+7",
+          "https://example.com/r?a=1&b=2", "My vocal", true, true, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        TempFolder folder;
+        const auto file = folder.settingsFile();
+        const auto expectedVersion = row.versionKept ? row.version : juce::String();
+        const auto expectedAddress = row.addressKept ? row.address : juce::String();
+        const auto expectedNames = row.nameKept ? row.presetName : juce::String();
+
+        const auto readBack = [&] (AppSettings& s)
+        {
+            const auto snippet = settingstest::storedText (file, "lastFetchBodySnippet");
+            ASSERT_TRUE (snippet.has_value()) << "the file must stay a plain properties document";
+            EXPECT_FALSE (snippet->containsChar ('<')) << *snippet;
+            EXPECT_EQ (settingstest::unescapeMarkup (*snippet), row.snippet.substring (0, 200));
+            EXPECT_EQ (s.getLatestSeenVersion(), expectedVersion);
+            EXPECT_EQ (s.getLatestSeenUrl(), expectedAddress);
+            EXPECT_EQ (presetNames (s), expectedNames);
+            EXPECT_FLOAT_EQ (s.getEditorZoom(), 1.25f) << "nothing else is lost";
+        };
+
+        {
+            AppSettings settings (file);
+            settings.setEditorZoom (1.25f);
+            settings.setLastFetchBodySnippet (row.snippet);
+            settings.setLatestSeen (row.version, row.address);
+            EXPECT_EQ (settings.saveCustomRmsPreset (row.presetName, makeFlatCustomWeighting()), row.nameKept);
+            settings.setLastFetchStatus ("ok 200"); // one more save with every value in place
+            readBack (settings);
+        }
+
+        AppSettings reopened (file);
+        readBack (reopened);
+    }
+}
+
+// Planted, hand-edited or damaged files: one that is not a plain properties document is never
+// parsed (this run keeps the defaults, the file stays as it is until the first change sets it
+// aside); one that is plain but holds hostile text in its values is read, and that text is
+// harmless to the preset list and to later saves.
+TEST (AppSettingsOutsideText, APlantedFileLoadsWithoutHarmAndIsKept)
+{
+    const auto escaped = [] (const juce::String& text)
+    {
+        return text.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;").replace ("\"", "&quot;");
+    };
+    const auto propertiesWithDoctype = [] (const juce::String& doctype)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype
+             + "\n<PROPERTIES>\n  <VALUE name=\"editorZoom\" val=\"&a;\"/>\n  <VALUE name=\"sidebarVisible\" val=\"0\"/>\n</PROPERTIES>\n";
+    };
+    const auto laughs = hostiletext::billionLaughs();
+    const auto laughsDoctype = laughs.upToFirstOccurrenceOf ("]>", true, false).fromFirstOccurrenceOf ("?>", false, false)
+                                     .replace ("lolz", "PROPERTIES").replace ("lol9", "a");
+
+    struct Row
+    {
+        const char* what;
+        juce::String fileText;
+        bool damaged;
+        juce::String expected; // describeAll, before and after a change of the sidebar
+    };
+
+    const Row rows[] = {
+        { "self-referencing entity in the file", propertiesWithDoctype ("<!DOCTYPE PROPERTIES [<!ENTITY a \"&Xa;\">]>"), true, defaults },
+        { "billion laughs in the file", propertiesWithDoctype (laughsDoctype), true, defaults },
+        { "external DTD", propertiesWithDoctype ("<!DOCTYPE PROPERTIES SYSTEM \"/etc/passwd\">"), true, defaults },
+        { "entity documents as stored values",
+          "<PROPERTIES><VALUE name=\"customWeightedRmsPresets\" val=\"" + escaped (hostiletext::selfReferencingEntity) + "\"/>"
+            "<VALUE name=\"lastFetchBodySnippet\" val=\"" + escaped (laughs) + "\"/>"
+            "<VALUE name=\"latestSeenUrl\" val=\"" + escaped (hostiletext::externalDoctype) + "\"/>"
+            "<VALUE name=\"editorZoom\" val=\"1.5\"/></PROPERTIES>",
+          false, "zoom=1.5 linked=1 updates=1 sidebar=1 learn=-30..-6 meter=-36..0 lastCheck=0 seen=|"
+                 + hostiletext::externalDoctype + " presets=" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        TempFolder folder;
+        const auto file = folder.settingsFile();
+        ASSERT_TRUE (file.replaceWithText (row.fileText, false, false, nullptr));
+
+        {
+            AppSettings settings (file);
+            EXPECT_EQ (describeAll (settings), row.expected);
+            EXPECT_EQ (file.loadFileAsString(), row.fileText) << "reading changes nothing on disk";
+            settings.setMeterRange (-40.0f, -3.0f);
+        }
+
+        const auto expectedAfter = row.expected.replace ("meter=-36..0", "meter=-40..-3");
+        AppSettings reopened (file);
+        EXPECT_EQ (describeAll (reopened), expectedAfter);
+
+        const auto backups = folder.get().findChildFiles (juce::File::findFiles, false, "*.damaged");
+        ASSERT_EQ (backups.size(), row.damaged ? 1 : 0);
+        if (row.damaged)
+            EXPECT_EQ (backups[0].loadFileAsString(), row.fileText) << "set aside as it was";
+        else
+            EXPECT_EQ (settingstest::storedText (file, "customWeightedRmsPresets"), hostiletext::selfReferencingEntity)
+                << "a value is kept as the text it was";
     }
 }
 

@@ -139,6 +139,9 @@ TEST (UpdateServerThreaded, EveryAnswerGivesItsStatus)
     const auto cleanedErrorPage = juce::String ("<html>   <body>Service Unavailable</body> [0m ") + juce::String::repeatedString ("z", 154);
     const std::string invalidUtf8 = "{\"version\":\"1.2.\xff\xfe\",\"url\":\"https://example.com/\xc0\xaf\"}";
     const auto replacement = juce::String::charToString (0xfffd);
+    // The framework's XML parser recurses on this until the stack is gone.
+    const std::string entityDocument = "<!DOCTYPE r [<!ENTITY a \"&Xa;\">]><r>&a;</r>";
+    const std::string entityAsVersion = "{\"version\": \"<!DOCTYPE r [<!ENTITY a \\\"&Xa;\\\">]><r>&a;</r>\"}";
 
     struct Case
     {
@@ -189,6 +192,14 @@ TEST (UpdateServerThreaded, EveryAnswerGivesItsStatus)
         { "invalid UTF-8", replyWithVersion (invalidUtf8), "/version.json", true, "parse-fail",
           "{\"version\":\"1.2." + replacement + replacement + "\",\"url\":\"https://example.com/" + replacement + "\"}",
           std::nullopt, std::nullopt, false, 1 },
+        { "200, entity document as the body", replyWithVersion (entityDocument), "/version.json", true, "parse-fail",
+          juce::String (entityDocument), std::nullopt, std::nullopt, false, 1 },
+        { "503, entity document as the body", LoopbackHttpServer::answer (503, entityDocument), "/version.json", true, "http 503",
+          juce::String (entityDocument), std::nullopt, std::nullopt, false, 1 },
+        { "200, entity document as the version", replyWithVersion (entityAsVersion), "/version.json", true, "no-version-field",
+          juce::String (entityAsVersion), std::nullopt, std::nullopt, false, 1 },
+        { "200, version with characters no version has", replyWithVersion ("{\"version\":\"1.2.0 beta\"}"), "/version.json", true,
+          "no-version-field", std::nullopt, std::nullopt, std::nullopt, false, 1 },
         { "empty body", replyWithVersion (""), "/version.json", true, "empty",
           noText, std::nullopt, std::nullopt, false, 1 },
         { "not JSON", replyWithVersion ("version=1.2.0"), "/version.json", true, "parse-fail",
@@ -232,7 +243,11 @@ TEST (UpdateServerThreaded, EveryAnswerGivesItsStatus)
         EXPECT_EQ (s.stored ("lastFetchStatus"), std::optional<juce::String> (c.status)) << describe (s.stored ("lastFetchStatus"));
 
         if (c.snippet.has_value())
-            EXPECT_EQ (s.stored ("lastFetchBodySnippet"), c.snippet) << describe (s.stored ("lastFetchBodySnippet"));
+        {
+            const auto snippet = s.stored ("lastFetchBodySnippet");
+            ASSERT_TRUE (snippet.has_value());
+            EXPECT_EQ (settingstest::unescapeMarkup (*snippet), *c.snippet) << *snippet;
+        }
 
         EXPECT_EQ (s.stored ("latestSeenVersion"), c.version);
         EXPECT_EQ (s.stored ("latestSeenUrl"), c.succeeded ? std::optional<juce::String> (c.url.value_or ("")) : std::nullopt);
