@@ -45,11 +45,13 @@ void moveMeters (KestruneProcessor& p, int step)
 class DirtyAreaCollector : public juce::CachedComponentImage
 {
 public:
+    explicit DirtyAreaCollector (juce::Component& w) : window (w) {}
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return true; }
+    bool invalidateAll() override { dirty.add (window.getLocalBounds()); return false; }
     bool invalidate (const juce::Rectangle<int>& area) override { dirty.add (area); return false; }
     void releaseResources() override {}
 
+    juce::Component& window;
     juce::RectangleList<int> dirty;
 };
 
@@ -88,7 +90,7 @@ struct VocalWindow
     KestruneProcessor inst, vocal;
     std::unique_ptr<KestruneEditor> editor;
     juce::Component window;
-    DirtyAreaCollector* collector = new DirtyAreaCollector();
+    DirtyAreaCollector* collector = new DirtyAreaCollector (window);
 };
 
 void overlayRepaint (benchmark::State& state)
