@@ -164,20 +164,12 @@ void LearnHistoryChart::paintOwnCurve (juce::Graphics& g, const std::vector<Leve
         previous = point;
     }
 
-    // One path per class: a quickly gated learn has hundreds of runs, and each stroke has a fixed cost.
-    for (const auto kind : { FrameClass::outside, FrameClass::inside, FrameClass::gated })
+    for (const auto& run : runs)
     {
-        juce::Path path;
-        for (const auto& run : runs)
-            if (run.kind == kind)
-                path.addPath (pathThrough (run.points));
-        if (path.isEmpty())
-            continue;
-
-        const bool inside = kind == FrameClass::inside, gated = kind == FrameClass::gated;
+        const bool inside = run.kind == FrameClass::inside, gated = run.kind == FrameClass::gated;
         g.setColour (gated ? gatedColour : inside ? insideColour : outsideColour);
-        g.strokePath (path, juce::PathStrokeType (gated ? 1.2f : inside ? 1.8f : 1.5f,
-                                                  juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.strokePath (pathThrough (run.points), juce::PathStrokeType (gated ? 1.2f : inside ? 1.8f : 1.5f,
+                                                                      juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
 }
 
