@@ -122,6 +122,8 @@ private:
     void paintOwnCurve (juce::Graphics&, const std::vector<LevelSample>&) const;
     void paintCurveTwice (juce::Graphics&, const juce::Path&, float thickness, juce::Colour inside, juce::Colour outside) const;
     void paintGrids (juce::Graphics&) const;
+    void paintTimeLines (juce::Graphics&, int lines) const;
+    void paintCachedTimeLines (juce::Graphics&, int lines) const;
     void paintMessage (juce::Graphics&) const;
     void paintFooter (juce::Graphics&) const;
     void paintHandle (juce::Graphics&, float x, bool dragged) const;
@@ -132,6 +134,20 @@ private:
     LevelCurveSummary ownSummary, partnerSummary;
     size_t summarisedGateFrames = 0;
     bool summariesValid = false;
+
+    // The time grid of a long learn, kept as an image.
+    static constexpr int maxTimeLinesDrawnDirectly = 256;
+    struct TimeGridKey
+    {
+        int width = 0, height = 0, lines = 0;
+        float seconds = 0.0f, scale = 0.0f;
+        bool operator== (const TimeGridKey& o) const
+        {
+            return width == o.width && height == o.height && lines == o.lines && seconds == o.seconds && scale == o.scale;
+        }
+    };
+    mutable TimeGridKey timeGridKey;
+    mutable juce::Image timeGridImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LearnHistoryChart)
 };

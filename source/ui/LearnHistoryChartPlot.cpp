@@ -190,14 +190,10 @@ void LearnHistoryChart::paintGrids (juce::Graphics& g) const
     {
         // Bounded so that a corrupt learn length cannot stall the paint (20000 lines is 27 hours).
         const int lines = (int) juce::jmin (std::floor (seconds / 5.0f), 20000.0f);
-        for (int k = 1; k <= lines; ++k)
-        {
-            const float x = geo.plotX + geo.plotWidth * juce::jlimit (0.0f, 1.0f, 5.0f * (float) k / seconds);
-            const bool odd = (k % 2) == 1;
-            g.setColour (juce::Colours::white.withAlpha (odd ? 0.025f : 0.06f));
-            const float width = odd ? 0.6f : 0.8f;   // a straight line filled as a thin rectangle: cheap for long learns
-            g.fillRect (juce::Rectangle<float> (x - width / 2.0f, geo.plotTop, width, geo.plotHeight));
-        }
+        if (lines <= maxTimeLinesDrawnDirectly)
+            paintTimeLines (g, lines);
+        else
+            paintCachedTimeLines (g, lines);
     }
 
     g.setColour (juce::Colours::white.withAlpha (0.06f));
@@ -208,6 +204,41 @@ void LearnHistoryChart::paintGrids (juce::Graphics& g) const
         const float y = valueToY (level);
         g.drawLine (geo.plotX, y, geo.plotRight(), y, 0.8f);
     }
+}
+
+void LearnHistoryChart::paintTimeLines (juce::Graphics& g, int lines) const
+{
+    const auto geo = geometry();
+    for (int k = 1; k <= lines; ++k)
+    {
+        const float x = geo.plotX + geo.plotWidth * juce::jlimit (0.0f, 1.0f, 5.0f * (float) k / seconds);
+        const bool odd = (k % 2) == 1;
+        g.setColour (juce::Colours::white.withAlpha (odd ? 0.025f : 0.06f));
+        const float width = odd ? 0.6f : 0.8f;   // a straight line filled as a thin rectangle: cheap for long learns
+        g.fillRect (juce::Rectangle<float> (x - width / 2.0f, geo.plotTop, width, geo.plotHeight));
+    }
+}
+
+void LearnHistoryChart::paintCachedTimeLines (juce::Graphics& g, int lines) const
+{
+    // Thousands of lines for a learn of hours: drawn once per size, length and scale.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const TimeGridKey key { getWidth(), getHeight(), lines, seconds, scale };
+    const auto geo = geometry();   // the lines' ends stand up to half a unit past the plot
+    const auto area = juce::Rectangle<float> (geo.plotX, geo.plotTop, geo.plotWidth, geo.plotHeight).expanded (1.0f, 0.0f)
+                          .getSmallestIntegerContainer().toFloat();
+    if (timeGridImage.isNull() || ! (key == timeGridKey))
+    {
+        timeGridKey = key;
+        timeGridImage = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) area.getWidth() * scale)),
+                                     juce::jmax (1, juce::roundToInt ((float) area.getHeight() * scale)), true,
+                                     juce::SoftwareImageType());
+        juce::Graphics lineGraphics (timeGridImage);
+        lineGraphics.addTransform (juce::AffineTransform::translation (-area.getPosition()).scaled (scale));
+        paintTimeLines (lineGraphics, lines);
+    }
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (timeGridImage, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition()));
 }
 
 void LearnHistoryChart::paintFooter (juce::Graphics& g) const

@@ -358,3 +358,30 @@ TEST (LearnHistoryChartPaint, ALongLearnShowsEveryFramesLevelAndItsGatedPause)
         EXPECT_FALSE (looksTeal (pause)) << "scale " << scale;
     }
 }
+
+TEST (LearnHistoryChartPaint, TheTimeGridOfALongLearnShadesThePlotAsOneDrawnLineByLine)
+{
+    // 256 lines are drawn one by one, 257 come from the kept image: the plot's shade must match.
+    const auto meanGreyOfPlot = [] (float seconds, float scale)
+    {
+        LearnHistoryChart chart;
+        chart.setSize (620, 240);
+        chart.ownDb.assign (100, -100.0f);   // a curve at the very bottom, out of the way,
+        chart.gateMask.assign (100, true);   // drawn last in a translucent colour
+        chart.setSeconds (seconds);
+        const auto image = uitest::renderComponent (chart, scale);
+        const auto geo = chart.geometry();
+        double sum = 0.0;
+        int count = 0;
+        for (float y = geo.plotTop + 10.0f; y < geo.plotBottom() - 10.0f; y += 3.0f)
+            for (float x = geo.plotX + 2.0f; x < geo.plotRight() - 2.0f; x += 1.0f / scale)
+            {
+                sum += uitest::pixelAt (image, x, y, scale).getBrightness();
+                ++count;
+            }
+        return sum / count;
+    };
+
+    for (const float scale : { 1.0f, 2.0f })
+        EXPECT_NEAR (meanGreyOfPlot (1285.0f, scale), meanGreyOfPlot (1280.0f, scale), 0.004) << "scale " << scale;
+}
