@@ -51,6 +51,10 @@ CustomWeightedRmsEditor::CustomWeightedRmsEditor (KestruneProcessor& owner)
     : processor (owner)
 {
     setOpaque (false);
+    // Painted into an image that only its own changes redraw: the meters beneath move at every
+    // tick, and each of their repaints then costs a copy of this image, not a paint of the
+    // panel, its children and its blurred shadow.
+    setBufferedToImage (true);
     setLookAndFeel (&flatLookAndFeel);
     setWantsKeyboardFocus (true);
 
@@ -326,9 +330,7 @@ void CustomWeightedRmsEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black.withAlpha ((juce::uint8) 0xbd));
 
     const auto panel = panelArea.toFloat();
-    juce::Path panelShape;
-    panelShape.addRoundedRectangle (panel, 10.0f);
-    juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x8c), 34, { 0, 10 }).drawForPath (g, panelShape);
+    panelShadow.draw (g, panelArea);
     g.setColour (juce::Colour (0xff171c22));
     g.fillRoundedRectangle (panel, 10.0f);
     g.setColour (juce::Colour (0xff242b26).withAlpha ((juce::uint8) 0xe6));

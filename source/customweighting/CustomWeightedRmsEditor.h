@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/weighting/CustomWeightedRmsSettings.h"
+#include "customweighting/PanelShadow.h"
 #include "engine/weighting/CustomWeightingFilter.h"
 #include "persistence/CustomWeightingPresetStore.h"
 #include "ui/ConfirmDialog.h"
@@ -271,6 +272,7 @@ public:
 
     std::vector<PanelCaption> captions;
     juce::Rectangle<int> panelArea, headerArea, bandPanelArea;
+    PanelShadow panelShadow { juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x8c), 34, { 0, 10 }), 10.0f };
 
     FlatLookAndFeel flatLookAndFeel;
     SettingsMenuLF menuLookAndFeel;

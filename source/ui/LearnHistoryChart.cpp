@@ -63,6 +63,7 @@ void LearnHistoryChart::setData (const LearnChartData& data)
     ownDb = data.ownDb;
     partnerDb = data.partnerDb;
     gateMask = data.gateMask;
+    summariesValid = false;
     repaint();
 
     const float newSeconds = sanitisedSeconds (data.learnSeconds);
@@ -110,6 +111,7 @@ void LearnHistoryChart::clear()
     ownDb.clear();
     partnerDb.clear();
     gateMask.clear();
+    summariesValid = false;
     trimStart = 0.0f;
     trimEnd = 1.0f;
     trimEnabled = false;
@@ -121,7 +123,30 @@ void LearnHistoryChart::appendPoint (float ownLevelDb, float partnerLevelDb, boo
     ownDb.push_back (juce::jlimit (-100.0f, 0.0f, ownLevelDb));
     partnerDb.push_back (juce::jlimit (-100.0f, 0.0f, partnerLevelDb));
     gateMask.push_back (gated);
+
+    if (summariesValid)
+    {
+        ownSummary.append (ownDb.back(), gated);
+        partnerSummary.append (partnerDb.back(), false);
+        summarisedGateFrames = gateMask.size();
+    }
     repaint();
+}
+
+void LearnHistoryChart::syncSummaries()
+{
+    if (summariesValid && ownSummary.frameCount() == ownDb.size() && partnerSummary.frameCount() == partnerDb.size()
+        && summarisedGateFrames == gateMask.size())
+        return;
+
+    ownSummary.clear();
+    partnerSummary.clear();
+    for (size_t i = 0; i < ownDb.size(); ++i)
+        ownSummary.append (ownDb[i], isGated (i));
+    for (const auto level : partnerDb)
+        partnerSummary.append (level, false);
+    summarisedGateFrames = gateMask.size();
+    summariesValid = true;
 }
 
 void LearnHistoryChart::setSeconds (float newSeconds)

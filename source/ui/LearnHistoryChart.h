@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/learning/LearnChartData.h"
+#include "ui/LearnHistoryChartSummary.h"
 
 // Draws one learn frame by frame (own and partner levels, gated frames, an optional
 // total-gain curve and target line) and lets the user drag the trim range that
@@ -89,17 +90,64 @@ private:
     bool isGated (size_t index) const;
     void updateBadgeHover (bool over);
 
-    std::vector<juce::Point<float>> pointsOf (const std::vector<float>& levels, float offsetDb) const;
-    juce::Path polylineOf (const std::vector<float>& levels, float offsetDb) const;
+    // One pixel column of a curve too dense to stroke frame by frame, in levels.
+    struct LevelColumn
+    {
+        int column = 0;
+        float lowest = 0.0f, highest = 0.0f, first = 0.0f, last = 0.0f;
+        bool gated = true;   // every kept frame of the column is gated
+    };
+    enum class ColumnFilter { any, ungated, gated };
+
+    void syncSummaries();
+    bool isDense (const LevelCurveSummary&, float pixelsPerUnit) const;
+    std::vector<LevelColumn> columnsOf (const LevelCurveSummary&, float pixelsPerUnit) const;
+    struct ColumnSpan
+    {
+        ColumnFilter filter;
+        juce::Colour inside, outside;   // within and outside the trim range
+        float offsetDb = 0.0f, halfThickness = 0.0f;
+        bool toBottom = false, gradient = false;   // the area under the curve, shaded downwards
+        float topAlpha = 1.0f, bottomAlpha = 1.0f, outsideTopAlpha = 1.0f, outsideBottomAlpha = 1.0f;
+    };
+    void fillColumns (juce::Graphics&, const std::vector<LevelColumn>&, const ColumnSpan&, float pixelsPerUnit) const;
+    void paintOwnEnvelope (juce::Graphics&, const std::vector<LevelColumn>&, float pixelsPerUnit) const;
+    void fillTwice (juce::Graphics&, const juce::Path&, juce::Colour inside, juce::Colour outside) const;
+    void paintCurves (juce::Graphics&, float pixelsPerUnit) const;
+    std::vector<LevelSample> shownSamples (const LevelCurveSummary&, float pixelsPerUnit) const;
+    std::vector<juce::Point<float>> pointsOf (const std::vector<LevelSample>&, size_t frames, float offsetDb) const;
+    juce::Path polylineOf (const std::vector<LevelSample>&, size_t frames, float offsetDb) const;
     juce::Path trimClip() const;
     juce::Path excludedClip() const;
-    void paintOwnCurve (juce::Graphics&) const;
+    void paintOwnCurve (juce::Graphics&, const std::vector<LevelSample>&) const;
     void paintCurveTwice (juce::Graphics&, const juce::Path&, float thickness, juce::Colour inside, juce::Colour outside) const;
     void paintGrids (juce::Graphics&) const;
+    void paintTimeLines (juce::Graphics&, int lines) const;
+    void paintCachedTimeLines (juce::Graphics&, int lines) const;
     void paintMessage (juce::Graphics&) const;
     void paintFooter (juce::Graphics&) const;
     void paintHandle (juce::Graphics&, float x, bool dragged) const;
     void paintHeader (juce::Graphics&, const HeaderLayout&) const;
+
+    // The curves summarised for painting: kept up to date by appendPoint, rebuilt from the
+    // vectors above after setData, clear or a change made to the vectors directly.
+    LevelCurveSummary ownSummary, partnerSummary;
+    size_t summarisedGateFrames = 0;
+    bool summariesValid = false;
+
+    // The time grid of a long learn, kept as an image.
+    static constexpr int maxTimeLinesDrawnDirectly = 256;
+    struct TimeGridKey
+    {
+        int width = 0, height = 0, lines = 0;
+        float seconds = 0.0f, scale = 0.0f;
+        bool operator== (const TimeGridKey& o) const
+        {
+            return width == o.width && height == o.height && lines == o.lines && seconds == o.seconds && scale == o.scale;
+        }
+    };
+    mutable TimeGridKey timeGridKey;
+    mutable juce::Image timeGridImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LearnHistoryChart)
 };

@@ -54,22 +54,31 @@ namespace
     }
 }
 
-std::vector<juce::Point<float>> LearnHistoryChart::pointsOf (const std::vector<float>& levels, float offsetDb) const
+std::vector<LevelSample> LearnHistoryChart::shownSamples (const LevelCurveSummary& summary, float pixelsPerUnit) const
+{
+    const auto geo = geometry();
+    const double last = (double) juce::jmax<size_t> (summary.frameCount(), 2) - 1.0;
+    return keepColumnExtremes (summary.samples(), (double) geo.plotX * pixelsPerUnit,
+                               (double) geo.plotWidth * pixelsPerUnit / last);
+}
+
+std::vector<juce::Point<float>> LearnHistoryChart::pointsOf (const std::vector<LevelSample>& samples, size_t frames,
+                                                             float offsetDb) const
 {
     std::vector<juce::Point<float>> points;
-    points.reserve (levels.size());
-    for (size_t i = 0; i < levels.size(); ++i)
+    points.reserve (samples.size());
+    for (const auto& s : samples)
     {
-        const float v = levels[i] + offsetDb;
+        const float v = s.level + offsetDb;
         if (std::isfinite (v))  // a missing or broken frame leaves a gap in the data, never a NaN point
-            points.push_back ({ frameToX (i, levels.size()), valueToY (v) });
+            points.push_back ({ frameToX (s.frame, frames), valueToY (v) });
     }
     return points;
 }
 
-juce::Path LearnHistoryChart::polylineOf (const std::vector<float>& levels, float offsetDb) const
+juce::Path LearnHistoryChart::polylineOf (const std::vector<LevelSample>& samples, size_t frames, float offsetDb) const
 {
-    return pathThrough (decimatePerPixelColumn (pointsOf (levels, offsetDb)));
+    return pathThrough (pointsOf (samples, frames, offsetDb));
 }
 
 juce::Path LearnHistoryChart::trimClip() const
@@ -94,21 +103,17 @@ juce::Path LearnHistoryChart::excludedClip() const
     return pathOf (rects);
 }
 
-void LearnHistoryChart::paintOwnCurve (juce::Graphics& g) const
+void LearnHistoryChart::paintOwnCurve (juce::Graphics& g, const std::vector<LevelSample>& samples) const
 {
     const auto geo = geometry();
     const float xs = trimStartX(), xe = trimEndX();
-
-    std::vector<size_t> frames;   // finite frames only
-    for (size_t i = 0; i < ownDb.size(); ++i)
-        if (std::isfinite (ownDb[i]))
-            frames.push_back (i);
-    if (frames.size() < 2)
+    const auto frames = ownDb.size();
+    if (samples.size() < 2)
         return;
 
-    auto area = polylineOf (ownDb, 0.0f);
-    area.lineTo (frameToX (frames.back(), ownDb.size()), geo.plotBottom());
-    area.lineTo (frameToX (frames.front(), ownDb.size()), geo.plotBottom());
+    auto area = polylineOf (samples, frames, 0.0f);
+    area.lineTo (frameToX (samples.back().frame, frames), geo.plotBottom());
+    area.lineTo (frameToX (samples.front().frame, frames), geo.plotBottom());
     area.closeSubPath();
 
     const auto areaFill = [&] (juce::Colour c, float topAlpha, float bottomAlpha)
@@ -120,20 +125,19 @@ void LearnHistoryChart::paintOwnCurve (juce::Graphics& g) const
     fillWithin (g, excludedClip(), [&] { areaFill (outsideColour, 0.18f, 0.01f); });
     fillWithin (g, trimClip(), [&] { areaFill (insideColour, 0.2f, 0.02f); });
 
-    const auto classOf = [&] (size_t i, float x)
+    const auto classOf = [&] (const LevelSample& s, float x)
     {
-        if (isGated (i))
+        if (s.gated)
             return FrameClass::gated;
         return (x >= xs && x <= xe) ? FrameClass::inside : FrameClass::outside;
     };
 
     std::vector<Run> runs;
     juce::Point<float> previous;
-    for (size_t n = 0; n < frames.size(); ++n)
+    for (const auto& s : samples)
     {
-        const auto i = frames[n];
-        const juce::Point<float> point { frameToX (i, ownDb.size()), valueToY (ownDb[i]) };
-        const auto kind = classOf (i, point.x);
+        const juce::Point<float> point { frameToX (s.frame, frames), valueToY (s.level) };
+        const auto kind = classOf (s, point.x);
 
         if (runs.empty())
         {
@@ -164,17 +168,18 @@ void LearnHistoryChart::paintOwnCurve (juce::Graphics& g) const
     {
         const bool inside = run.kind == FrameClass::inside, gated = run.kind == FrameClass::gated;
         g.setColour (gated ? gatedColour : inside ? insideColour : outsideColour);
-        g.strokePath (pathThrough (decimatePerPixelColumn (run.points)), juce::PathStrokeType (gated ? 1.2f : inside ? 1.8f : 1.5f,
-                                                      juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.strokePath (pathThrough (run.points), juce::PathStrokeType (gated ? 1.2f : inside ? 1.8f : 1.5f,
+                                                                      juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
 }
 
 void LearnHistoryChart::paintCurveTwice (juce::Graphics& g, const juce::Path& curve, float thickness,
                                          juce::Colour inside, juce::Colour outside) const
 {
-    const juce::PathStrokeType stroke (thickness);
-    fillWithin (g, trimClip(), [&] { g.setColour (inside); g.strokePath (curve, stroke); });
-    fillWithin (g, excludedClip(), [&] { g.setColour (outside); g.strokePath (curve, stroke); });
+    // Outlined once, filled under each clip: the same pixels as stroking twice.
+    juce::Path outline;
+    juce::PathStrokeType (thickness).createStrokedPath (outline, curve, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+    fillTwice (g, outline, inside, outside);
 }
 
 void LearnHistoryChart::paintGrids (juce::Graphics& g) const
@@ -185,14 +190,10 @@ void LearnHistoryChart::paintGrids (juce::Graphics& g) const
     {
         // Bounded so that a corrupt learn length cannot stall the paint (20000 lines is 27 hours).
         const int lines = (int) juce::jmin (std::floor (seconds / 5.0f), 20000.0f);
-        for (int k = 1; k <= lines; ++k)
-        {
-            const float x = geo.plotX + geo.plotWidth * juce::jlimit (0.0f, 1.0f, 5.0f * (float) k / seconds);
-            const bool odd = (k % 2) == 1;
-            g.setColour (juce::Colours::white.withAlpha (odd ? 0.025f : 0.06f));
-            const float width = odd ? 0.6f : 0.8f;   // a straight line filled as a thin rectangle: cheap for long learns
-            g.fillRect (juce::Rectangle<float> (x - width / 2.0f, geo.plotTop, width, geo.plotHeight));
-        }
+        if (lines <= maxTimeLinesDrawnDirectly)
+            paintTimeLines (g, lines);
+        else
+            paintCachedTimeLines (g, lines);
     }
 
     g.setColour (juce::Colours::white.withAlpha (0.06f));
@@ -203,6 +204,41 @@ void LearnHistoryChart::paintGrids (juce::Graphics& g) const
         const float y = valueToY (level);
         g.drawLine (geo.plotX, y, geo.plotRight(), y, 0.8f);
     }
+}
+
+void LearnHistoryChart::paintTimeLines (juce::Graphics& g, int lines) const
+{
+    const auto geo = geometry();
+    for (int k = 1; k <= lines; ++k)
+    {
+        const float x = geo.plotX + geo.plotWidth * juce::jlimit (0.0f, 1.0f, 5.0f * (float) k / seconds);
+        const bool odd = (k % 2) == 1;
+        g.setColour (juce::Colours::white.withAlpha (odd ? 0.025f : 0.06f));
+        const float width = odd ? 0.6f : 0.8f;   // a straight line filled as a thin rectangle: cheap for long learns
+        g.fillRect (juce::Rectangle<float> (x - width / 2.0f, geo.plotTop, width, geo.plotHeight));
+    }
+}
+
+void LearnHistoryChart::paintCachedTimeLines (juce::Graphics& g, int lines) const
+{
+    // Thousands of lines for a learn of hours: drawn once per size, length and scale.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const TimeGridKey key { getWidth(), getHeight(), lines, seconds, scale };
+    const auto geo = geometry();   // the lines' ends stand up to half a unit past the plot
+    const auto area = juce::Rectangle<float> (geo.plotX, geo.plotTop, geo.plotWidth, geo.plotHeight).expanded (1.0f, 0.0f)
+                          .getSmallestIntegerContainer().toFloat();
+    if (timeGridImage.isNull() || ! (key == timeGridKey))
+    {
+        timeGridKey = key;
+        timeGridImage = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) area.getWidth() * scale)),
+                                     juce::jmax (1, juce::roundToInt ((float) area.getHeight() * scale)), true,
+                                     juce::SoftwareImageType());
+        juce::Graphics lineGraphics (timeGridImage);
+        lineGraphics.addTransform (juce::AffineTransform::translation (-area.getPosition()).scaled (scale));
+        paintTimeLines (lineGraphics, lines);
+    }
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (timeGridImage, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition()));
 }
 
 void LearnHistoryChart::paintFooter (juce::Graphics& g) const
@@ -237,6 +273,39 @@ void LearnHistoryChart::paintMessage (juce::Graphics& g) const
                       juce::Justification::centred, 2);
 }
 
+void LearnHistoryChart::paintCurves (juce::Graphics& g, float pixelsPerUnit) const
+{
+    const juce::Colour partnerInside = juce::Colour (0xffc7ceda).withAlpha (0.45f);
+    const juce::Colour partnerOutside = juce::Colour (0xff676b71).withAlpha (0.28f);
+    const juce::Colour gainInside { 0xffe0922f };
+    const juce::Colour gainOutside = juce::Colour (0xff8c5b1d).withAlpha (0.45f);
+
+    if (! instMode)
+    {
+        if (isDense (partnerSummary, pixelsPerUnit))
+            fillColumns (g, columnsOf (partnerSummary, pixelsPerUnit), { ColumnFilter::any, partnerInside, partnerOutside, 0.0f, 0.6f },
+                         pixelsPerUnit);
+        else
+            paintCurveTwice (g, polylineOf (shownSamples (partnerSummary, pixelsPerUnit), partnerDb.size(), 0.0f), 1.2f,
+                             partnerInside, partnerOutside);
+    }
+
+    const bool gainShown = gainOverlayShown && ! ownDb.empty();
+    if (isDense (ownSummary, pixelsPerUnit))
+    {
+        const auto columns = columnsOf (ownSummary, pixelsPerUnit);
+        paintOwnEnvelope (g, columns, pixelsPerUnit);
+        if (gainShown)
+            fillColumns (g, columns, { ColumnFilter::any, gainInside, gainOutside, gainOverlayDb, 0.8f }, pixelsPerUnit);
+        return;
+    }
+
+    const auto own = shownSamples (ownSummary, pixelsPerUnit);
+    paintOwnCurve (g, own);
+    if (gainShown)
+        paintCurveTwice (g, polylineOf (own, ownDb.size(), gainOverlayDb), 1.6f, gainInside, gainOutside);
+}
+
 void LearnHistoryChart::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
@@ -249,15 +318,8 @@ void LearnHistoryChart::paint (juce::Graphics& g)
 
     fillWithin (g, excludedClip(), [&] { g.setColour (juce::Colours::black.withAlpha (0.52f)); g.fillRect (bounds); });
 
-    if (! instMode)
-        paintCurveTwice (g, polylineOf (partnerDb, 0.0f), 1.2f,
-                         juce::Colour (0xffc7ceda).withAlpha (0.45f), juce::Colour (0xff676b71).withAlpha (0.28f));
-
-    paintOwnCurve (g);
-
-    if (gainOverlayShown && ! ownDb.empty())
-        paintCurveTwice (g, polylineOf (ownDb, gainOverlayDb), 1.6f,
-                         juce::Colour (0xffe0922f), juce::Colour (0xff8c5b1d).withAlpha (0.45f));
+    syncSummaries();
+    paintCurves (g, g.getInternalContext().getPhysicalPixelScaleFactor());
 
     paintGrids (g);
 

@@ -1,45 +1,46 @@
 #include "ui/PolylineDecimation.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
 {
-    // Half a component unit: one pixel at the largest zoom.
-    float columnOf (const juce::Point<float>& p) { return std::floor (p.x * 2.0f); }
-
-    void keepColumn (const std::vector<juce::Point<float>>& points, size_t first, size_t end,
-                     std::vector<juce::Point<float>>& out)
+    void keepColumn (const std::vector<LevelSample>& samples, size_t first, size_t end, std::vector<LevelSample>& out)
     {
-        if (end - first <= 4)
+        if (end - first <= 2)
         {
-            out.insert (out.end(), points.begin() + (std::ptrdiff_t) first, points.begin() + (std::ptrdiff_t) end);
+            out.insert (out.end(), samples.begin() + (std::ptrdiff_t) first, samples.begin() + (std::ptrdiff_t) end);
             return;
         }
 
-        const auto byY = [] (const juce::Point<float>& a, const juce::Point<float>& b) { return a.y < b.y; };
-        const auto begin = points.begin() + (std::ptrdiff_t) first, stop = points.begin() + (std::ptrdiff_t) end;
-        size_t kept[] = { first, (size_t) (std::min_element (begin, stop, byY) - points.begin()),
-                          (size_t) (std::max_element (begin, stop, byY) - points.begin()), end - 1 };
-        std::sort (std::begin (kept), std::end (kept));
+        size_t lowest = first, highest = first;
+        for (size_t i = first + 1; i < end; ++i)
+        {
+            if (samples[i].level < samples[lowest].level)
+                lowest = i;
+            if (samples[i].level > samples[highest].level)
+                highest = i;
+        }
 
-        for (size_t i = 0; i < 4; ++i)
-            if (i == 0 || kept[i] != kept[i - 1])
-                out.push_back (points[kept[i]]);
+        out.push_back (samples[std::min (lowest, highest)]);
+        if (lowest != highest)
+            out.push_back (samples[std::max (lowest, highest)]);
     }
 }
 
-std::vector<juce::Point<float>> decimatePerPixelColumn (const std::vector<juce::Point<float>>& points)
+std::vector<LevelSample> keepColumnExtremes (const std::vector<LevelSample>& samples, double firstColumn,
+                                             double columnsPerFrame)
 {
-    std::vector<juce::Point<float>> out;
-    out.reserve (std::min (points.size(), (size_t) 8192));
+    const auto columnOf = [&] (const LevelSample& s) { return std::floor (firstColumn + (double) s.frame * columnsPerFrame); };
+
+    std::vector<LevelSample> out;
+    out.reserve (samples.size());
 
     size_t columnStart = 0;
-    for (size_t i = 1; i <= points.size(); ++i)
+    for (size_t i = 1; i <= samples.size(); ++i)
     {
-        if (i < points.size() && columnOf (points[i]) == columnOf (points[columnStart]))
+        if (i < samples.size() && columnOf (samples[i]) == columnOf (samples[columnStart]))
             continue;
-        keepColumn (points, columnStart, i, out);
+        keepColumn (samples, columnStart, i, out);
         columnStart = i;
     }
     return out;

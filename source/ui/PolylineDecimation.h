@@ -1,11 +1,12 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "ui/LearnHistoryChartSummary.h"
 
 #include <vector>
 
-// Thins a polyline whose points run left to right so that each column half a unit wide
-// (one pixel at the largest zoom) keeps at most its first, lowest, highest and last point,
-// in their original order. The stroked line looks the same; a three-hour learn then
-// paints about as fast as a short one.
-std::vector<juce::Point<float>> decimatePerPixelColumn (const std::vector<juce::Point<float>>& points);
+// Thins a curve's samples, in frame order, so that each pixel column keeps at most its lowest
+// and highest sample, in their original order; a column of one or two samples keeps both. The
+// stroked line covers the same pixels, and its cost follows the width, not the learn's length.
+// A sample lies in column floor (firstColumn + frame * columnsPerFrame).
+std::vector<LevelSample> keepColumnExtremes (const std::vector<LevelSample>& samples, double firstColumn,
+                                             double columnsPerFrame);

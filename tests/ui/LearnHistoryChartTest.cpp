@@ -259,3 +259,129 @@ TEST (LearnHistoryChartPaint, BrokenLevelsLeaveGapsAndAShortGateMaskGatesNothing
     // A frame inside the mask is drawn in the gated grey, not teal.
     EXPECT_FALSE (looksTeal (uitest::pixelAt (image, chart.frameToX (0, 9) + 10.0f, y)));
 }
+
+namespace
+{
+    struct LongLearn
+    {
+        std::vector<float> own, partner;
+        std::vector<bool> gated;
+    };
+
+    // A three-hour programme whose level jumps every frame, with a long gated pause in the middle.
+    LongLearn makeLongLearn (size_t frames)
+    {
+        LongLearn learn;
+        juce::Random random (7);
+        for (size_t i = 0; i < frames; ++i)
+        {
+            const bool pause = i >= frames / 2 && i < frames / 2 + frames / 20;
+            learn.own.push_back (pause ? -90.0f : -27.0f + 18.0f * random.nextFloat());
+            learn.partner.push_back (-20.0f + 6.0f * random.nextFloat());
+            learn.gated.push_back (pause);
+        }
+        return learn;
+    }
+
+    bool isBackground (juce::Colour c) { return c.getRed() < 40 && c.getGreen() < 40 && c.getBlue() < 40; }
+}
+
+TEST (LearnHistoryChartPaint, ALongLearnBuiltFrameByFrameLooksAsTheSameLearnSetAtOnce)
+{
+    const auto learn = makeLongLearn (27000);
+    LearnChartData data;
+    data.ownDb = learn.own;
+    data.partnerDb = learn.partner;
+    data.gateMask = learn.gated;
+
+    for (const float scale : { 0.5f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        LearnHistoryChart whole, live;
+        for (auto* chart : { &whole, &live })
+        {
+            chart->setSize (620, 240);
+            chart->setDisplayRange (-48.0f, -6.0f);
+        }
+        whole.setData (data);
+        uitest::renderComponent (live, scale);   // painted while it grows, as during a learn
+        for (size_t i = 0; i < learn.own.size(); ++i)
+            live.appendPoint (learn.own[i], learn.partner[i], learn.gated[i]);
+
+        const auto expected = uitest::renderComponent (whole, scale), actual = uitest::renderComponent (live, scale);
+        int differing = 0;
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x)
+                differing += expected.getPixelAt (x, y) != actual.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
+}
+
+TEST (LearnHistoryChartPaint, ALongLearnShowsEveryFramesLevelAndItsGatedPause)
+{
+    const auto learn = makeLongLearn (27000);
+    LearnChartData data;
+    data.ownDb = learn.own;
+    data.gateMask = learn.gated;
+    data.trimEditable = true;
+    data.trimStart = 0.25f;
+    data.trimEnd = 0.75f;
+    LearnHistoryChart chart;
+    chart.instMode = true;
+    chart.setSize (620, 240);
+    chart.setDisplayRange (-48.0f, -6.0f);
+    chart.setData (data);
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        const auto image = uitest::renderComponent (chart, scale);
+        uitest::saveArtefact (image, "chart-long-learn-x" + juce::String (scale, 1));
+
+        // Every 37th frame: its level is drawn in its pixel column or a neighbour (a summary
+        // bucket can straddle two columns), in the curve's colours.
+        int missed = 0;
+        for (size_t i = 0; i < learn.own.size(); i += 37)
+        {
+            if (learn.gated[i])
+                continue;
+            const float x = chart.frameToX (i, learn.own.size()), y = chart.valueToY (learn.own[i]);
+            bool drawn = false;
+            for (const float dx : { 0.0f, -1.0f / scale, 1.0f / scale })
+                drawn = drawn || ! isBackground (uitest::pixelAt (image, x + dx, y, scale));
+            missed += drawn ? 0 : 1;
+        }
+        EXPECT_EQ (missed, 0) << "scale " << scale;
+
+        // The pause sits at the bottom in the gated grey, not teal.
+        const auto pause = uitest::pixelAt (image, chart.frameToX (27000 / 2 + 600, 27000), chart.valueToY (-90.0f) - 0.5f, scale);
+        EXPECT_FALSE (isBackground (pause)) << "scale " << scale;
+        EXPECT_FALSE (looksTeal (pause)) << "scale " << scale;
+    }
+}
+
+TEST (LearnHistoryChartPaint, TheTimeGridOfALongLearnShadesThePlotAsOneDrawnLineByLine)
+{
+    // 256 lines are drawn one by one, 257 come from the kept image: the plot's shade must match.
+    const auto meanGreyOfPlot = [] (float seconds, float scale)
+    {
+        LearnHistoryChart chart;
+        chart.setSize (620, 240);
+        chart.ownDb.assign (100, -100.0f);   // a curve at the very bottom, out of the way,
+        chart.gateMask.assign (100, true);   // drawn last in a translucent colour
+        chart.setSeconds (seconds);
+        const auto image = uitest::renderComponent (chart, scale);
+        const auto geo = chart.geometry();
+        double sum = 0.0;
+        int count = 0;
+        for (float y = geo.plotTop + 10.0f; y < geo.plotBottom() - 10.0f; y += 3.0f)
+            for (float x = geo.plotX + 2.0f; x < geo.plotRight() - 2.0f; x += 1.0f / scale)
+            {
+                sum += uitest::pixelAt (image, x, y, scale).getBrightness();
+                ++count;
+            }
+        return sum / count;
+    };
+
+    for (const float scale : { 1.0f, 2.0f })
+        EXPECT_NEAR (meanGreyOfPlot (1285.0f, scale), meanGreyOfPlot (1280.0f, scale), 0.004) << "scale " << scale;
+}

@@ -58,6 +58,18 @@ namespace
             writer.write ("chart-vocal-narrow", chart);
             chart.setLookAndFeel (nullptr);
         }
+
+        {
+            // A three-hour learn: far more frames than pixel columns, at each zoom.
+            LearnHistoryChart chart;
+            chart.setLookAndFeel (&flat);
+            chart.setSize (620, 240);
+            chart.setData (sampleLearn (27000, 10800.0f, true));
+            chart.setGainOverlay (3.0f, true);
+            for (const float scale : { 0.5f, 1.0f, 2.0f })
+                writer.write ("chart-vocal-three-hours-x" + juce::String (scale, 1), chart, scale);
+            chart.setLookAndFeel (nullptr);
+        }
         {
             LearnHistoryChart chart;
             chart.setLookAndFeel (&flat);

@@ -58,6 +58,8 @@ namespace
 
             overlay.open (window.getLocalBounds());
             writer.write ("custom-weighting-standard-k-" + suffix, window, 1.5f);
+            for (const float scale : { 0.5f, 1.0f, 2.0f })
+                writer.write ("custom-weighting-standard-k-" + suffix + "-x" + juce::String (scale, 1), window, scale);
 
             overlay.loadFactoryPreset (1);
             writer.write ("custom-weighting-flat-" + suffix, window, 1.5f);
