@@ -67,6 +67,17 @@ void LearnHistoryChart::fillColumns (juce::Graphics& g, const std::vector<LevelC
     const float xs = trimStartX(), xe = trimEndX();
     const auto keep = [&] (const LevelColumn& c) { return wanted (c.gated, (int) span.filter); };
 
+    // Built once: a gradient made per column costs an allocation and a colour table each.
+    const auto fillFor = [&] (juce::Colour colour, float topAlpha, float bottomAlpha)
+    {
+        if (! span.gradient)
+            return juce::FillType (colour);
+        return juce::FillType (juce::ColourGradient (colour.withAlpha (topAlpha), 0.0f, geo.plotTop,
+                                                     colour.withAlpha (bottomAlpha), 0.0f, geo.plotBottom(), false));
+    };
+    const auto insideFill = fillFor (span.inside, span.topAlpha, span.bottomAlpha);
+    const auto outsideFill = fillFor (span.outside, span.outsideTopAlpha, span.outsideBottomAlpha);
+
     for (const auto& c : columns)
     {
         if (! keep (c))
@@ -77,17 +88,11 @@ void LearnHistoryChart::fillColumns (juce::Graphics& g, const std::vector<LevelC
 
         const auto piece = [&] (float from, float to, bool within)
         {
-            const auto colour = within ? span.inside : span.outside;
             from = juce::jmax (from, x0);
             to = juce::jmin (to, x1);
             if (to <= from)
                 return;
-            if (span.gradient)
-                g.setGradientFill (juce::ColourGradient (colour.withAlpha (within ? span.topAlpha : span.outsideTopAlpha), 0.0f, geo.plotTop,
-                                                         colour.withAlpha (within ? span.bottomAlpha : span.outsideBottomAlpha),
-                                                         0.0f, geo.plotBottom(), false));
-            else
-                g.setColour (colour);
+            g.setFillType (within ? insideFill : outsideFill);
             g.fillRect (juce::Rectangle<float> (from, top, to - from, bottom - top));
         };
         piece (x0 - 1.0f, xs, false);
