@@ -5,6 +5,7 @@
 #include "engine/processor/KestruneProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/LockstepPair.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ struct LearnResult
     std::vector<double> selfHistory, partnerHistory;
     size_t selfFrames, partnerFrames, instHistory;
     long audioAllocations = 0, audioFrees = 0;
+    bool instFinishedByAudioThread = false;
 };
 
 LearnResult runLearn (const LearnRun& run)
@@ -103,6 +105,8 @@ LearnResult runLearn (const LearnRun& run)
         pair->inst.instLearnStopCount.fetch_add (1);
     }
     pair->run (4, countedBlock);
+    result.instFinishedByAudioThread = pair->inst.instFrozen.load();
+    pair->inst.pollDeferredUpdates(); // the message thread comes back after the stop
 
     auto& section = pair->vocal.sections[0];
     EXPECT_TRUE (section.frozen.load());
@@ -126,13 +130,13 @@ TEST (LongLearnStorage, ThreeAndAHalfHourLearnsTouchNoHeapOnEitherAudioThread)
     EXPECT_EQ (result.audioFrees, 0);
 
     // Every 400 ms block and every 100 ms frame of both sides is kept, not a coarser copy.
-    const auto blocks = (size_t) (210 * 600);
-    EXPECT_GT (result.seconds, 210.0f * 60.0f - 1.0f);
-    EXPECT_NEAR ((double) result.selfHistory.size(), (double) blocks, 8.0);
+    const auto blocks = (double) result.seconds * 10.0 - 3.0;
+    EXPECT_GT (result.seconds, 209.0f * 60.0f);
+    EXPECT_NEAR ((double) result.selfHistory.size(), blocks, 2.0);
     EXPECT_EQ (result.selfHistory.size(), result.partnerHistory.size());
-    EXPECT_NEAR ((double) result.selfFrames, (double) blocks, 8.0);
-    EXPECT_NEAR ((double) result.partnerFrames, (double) blocks, 8.0);
-    EXPECT_NEAR ((double) result.instHistory, (double) blocks, 8.0);
+    EXPECT_NEAR ((double) result.selfFrames, blocks + 3.0, 2.0);
+    EXPECT_NEAR ((double) result.partnerFrames, blocks + 3.0, 2.0);
+    EXPECT_NEAR ((double) result.instHistory, blocks, 2.0);
     EXPECT_GT (result.gainDb, 1.0f);
 }
 
@@ -146,14 +150,18 @@ TEST (LongLearnStorage, WithoutTheMessageThreadALearnIsKeptWholeButCoarser)
 
     // The whole learn is there, in fewer entries that each stand for several blocks.
     EXPECT_FLOAT_EQ (starved.seconds, served.seconds);
-    EXPECT_LT (starved.selfHistory.size(), served.selfHistory.size() / 8);
+    EXPECT_LE (starved.selfHistory.size() * 4, served.selfHistory.size());
     EXPECT_GT (starved.selfHistory.size(), 100u);
     EXPECT_EQ (starved.selfHistory.size(), starved.partnerHistory.size());
+    // The INST's programme learn had no room for its history: the message thread finished it.
+    EXPECT_TRUE (served.instFinishedByAudioThread);
+    EXPECT_FALSE (starved.instFinishedByAudioThread);
     EXPECT_GT (starved.instHistory, 100u);
 
-    // The levels stay close to those of the fully kept learn.
-    EXPECT_NEAR (starved.selfLufs, served.selfLufs, 0.5f);
-    EXPECT_NEAR (starved.partnerLufs, served.partnerLufs, 0.5f);
+    // The kept blocks are still true 400 ms blocks: the gated levels stay within 0.02 LU.
+    EXPECT_NEAR (starved.selfLufs, served.selfLufs, 0.02f);
+    EXPECT_NEAR (starved.partnerLufs, served.partnerLufs, 0.02f);
+    EXPECT_NEAR (starved.gainDb, served.gainDb, 0.02f);
     ::testing::Test::RecordProperty ("selfDifferenceLu", std::to_string (starved.selfLufs - served.selfLufs));
     ::testing::Test::RecordProperty ("partnerDifferenceLu", std::to_string (starved.partnerLufs - served.partnerLufs));
 }

@@ -133,6 +133,13 @@ void KestruneProcessor::toggleInstLearn()
     instLearnStartCount.fetch_add (1);
 }
 
+// Message thread's 20 ms poll: a finish the audio thread left over for lack of room.
+void KestruneProcessor::finishLeftOverInstLearn()
+{
+    if (instFinishLeftOver.load())
+        finishInstLearn();
+}
+
 // Editor timer, every 50 ms on an INST: finishes a stop the audio thread does not get to
 // (the host is not processing).
 void KestruneProcessor::pollInstLearn()
@@ -222,22 +229,31 @@ void KestruneProcessor::finishInstLearnHoldingMeter (bool onAudioThread)
     {
         // Blocks in the meter belong to this learn only once the audio thread has begun it.
         const bool measured = instAudioStartAdopted.load() == instLearnStartCount.load();
+        const bool mayGrow = ! onAudioThread || isNonRealtime();
+        bool leftOver = false;
         {
             const std::lock_guard<std::mutex> lock (sectionLock);
-            if (measured && hasAudibleBlock (instLearnBlocks))
-                takeInstLearnResult (! onAudioThread || isNonRealtime());
-            else
+            // Without room for the whole history the audio thread leaves the finish to the
+            // message thread, which may allocate; its next poll takes it.
+            leftOver = ! mayGrow && instHistory.capacity() < instLearnBlocks.size();
+            if (! leftOver && measured && hasAudibleBlock (instLearnBlocks))
+                takeInstLearnResult (mayGrow);
+            else if (! leftOver)
                 restorePreviousInstResult();
         }
-        instStopHandled.store (stopCount);
-        markStateChanged();
+        instFinishLeftOver.store (leftOver);
+        if (! leftOver)
+        {
+            instStopHandled.store (stopCount);
+            markStateChanged();
+        }
     }
 
     instFinishing.store (false);
 }
 
-// Caller holds sectionLock. The history's room was made ahead of need on the message thread;
-// a learn that outgrew it is kept coarser unless growing is allowed.
+// Caller holds sectionLock. The history's room was made ahead of need on the message thread,
+// or growing is allowed.
 void KestruneProcessor::takeInstLearnResult (bool mayGrow)
 {
     if (mayGrow)

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
-// How neighbouring learn entries combine when a history has to become coarser: block
-// energies average by the raw entries each stands for, frames add up their samples.
-inline double mergeLearnEntries (double a, int64_t weightA, double b, int64_t weightB) noexcept
+// How neighbouring learn entries combine when a history has to become coarser. A group of
+// 400 ms block energies keeps its first block: the blocks kept are still true 400 ms blocks,
+// so gating over them sees the same spread of levels (an average of neighbours would flatten
+// it and shift the gated result). Frames add up their samples, which loses nothing a window
+// over them needs.
+inline double mergeLearnEntries (double first, int64_t, double, int64_t) noexcept
 {
-    return (a * (double) weightA + b * (double) weightB) / (double) (weightA + weightB);
+    return first;
 }
 
 inline AnalysisFrame mergeLearnEntries (const AnalysisFrame& a, int64_t, const AnalysisFrame& b, int64_t) noexcept

@@ -40,7 +40,7 @@ public:
     // For tests: whether a retired deposit waits to be freed.
     bool hasRetired() const noexcept { return retired.load() != nullptr; }
 
-    static constexpr size_t fallbackEntries = 600; // a minute; longer learns are kept coarser
+    static constexpr size_t fallbackEntries = 2048; // over three minutes; longer learns are kept coarser
 
 private:
     std::array<std::atomic<LearnDeposit*>, 2> spares { { nullptr, nullptr } };

@@ -139,6 +139,9 @@ public:
     std::atomic<int32_t> instAudioStartAdopted { 0 };
     // Held while a thread feeds or reads instLearnMeter; the audio thread never waits for it.
     std::atomic<bool> instLearnMeterBusy { false };
+    // The audio thread saw the stop but had no room for the history: the message thread finishes.
+    std::atomic<bool> instFinishLeftOver { false };
+    void finishLeftOverInstLearn();
 
 private:
     void finishInstLearnHoldingMeter (bool onAudioThread);

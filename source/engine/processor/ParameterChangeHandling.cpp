@@ -69,6 +69,7 @@ void KestruneProcessor::pollDeferredUpdates()
 {
     partnerBanks.freeRetired(); // partner sets the audio thread replaced are freed here
     keepLearnStorageReady();
+    finishLeftOverInstLearn();
 
     const bool writeBackWaiting = lockedRevertMask.load() != 0 && ! playing.load();
     if (! deferredUpdatePending.load() && ! writeBackWaiting)
