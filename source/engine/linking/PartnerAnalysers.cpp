@@ -12,6 +12,7 @@ PartnerAnalysers::PartnerAnalysers (std::shared_ptr<LinkSlot> vocalSlot, double 
 
 void PartnerAnalysers::prepare (double sampleRate, const CustomWeightedRmsSettings& weighting, int64_t generation)
 {
+    recording.clear(); // a new rate starts the meters afresh, and their learn with them
     for (auto& meter : lufsMeters)
     {
         meter.keepNoWindow(); // learns read blocks and frames only
