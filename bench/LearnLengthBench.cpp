@@ -116,6 +116,9 @@ void blockAfterLearnMinutes (benchmark::State& state, bool servingInst)
         state.SetIterationTime (s.step());
 
     state.counters["learnMinutes"] = (double) s.learnBlocks * blockSize / rate / 60.0;
+    // What the learn itself has measured so far, read from the side's entry.
+    const auto& entry = servingInst ? s.vocals.front()->linkSlot->instEntries[0] : s.fed->linkSlot->vocalEntries[0];
+    state.counters["measuredMinutes"] = entry.seconds.load() / 60.0;
 }
 
 void learningVocalBlock (benchmark::State& state) { blockAfterLearnMinutes (state, false); }
