@@ -1,5 +1,5 @@
-// The cost of one 100 ms block while a section learn runs for hours: a learning VOCAL on
-// its own, and an INST serving 8 learning VOCALs, at 0, 10, 60 and 180 minutes of learn.
+// The cost of one 100 ms block while a section learn runs for hours: a learning VOCAL (its
+// INST is linked but not fed here), and an INST serving 8 learning VOCALs, at 0, 10, 60 and 180 minutes of learn.
 // The message thread's poll runs between blocks, outside the timed part, as it would every
 // 20 ms in a host. Run at 8 kHz stereo so that hours of audio are quick to fill; the work
 // per 400 ms loudness block and per 100 ms frame does not depend on the rate.
@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -16,6 +16,14 @@ namespace
 constexpr double rate = 8000.0;
 constexpr int blockSize = 800; // 100 ms
 constexpr int learningVocals = 8;
+
+// The block's own processor time: the figures hold on a busy machine too.
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + (double) now.tv_nsec * 1e-9;
+}
 
 void setRole (KestruneProcessor& processor, int role)
 {
@@ -30,12 +38,12 @@ void prepare (KestruneProcessor& processor)
     processor.prepareToPlay (rate, blockSize);
 }
 
-// One processor that is fed blocks; the others only ask for learns.
+// One processor that is fed blocks; its partners (learning VOCALs, or the VOCAL's INST) are not.
 struct LearnSession
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     std::unique_ptr<KestruneProcessor> fed = std::make_unique<KestruneProcessor>();
-    std::vector<std::unique_ptr<KestruneProcessor>> vocals;
+    std::vector<std::unique_ptr<KestruneProcessor>> partners;
     juce::AudioBuffer<float> source { 2, blockSize }, buffer { 2, blockSize };
     juce::MidiBuffer midi;
     juce::Random random { 17 };
@@ -49,19 +57,19 @@ struct LearnSession
 
         setRole (*fed, servingInst ? KestruneProcessor::roleInst : KestruneProcessor::roleVocal);
         prepare (*fed);
-        for (int i = 0; servingInst && i < learningVocals; ++i)
+        for (int i = 0; i < (servingInst ? learningVocals : 1); ++i)
         {
-            vocals.push_back (std::make_unique<KestruneProcessor>());
-            setRole (*vocals.back(), KestruneProcessor::roleVocal);
-            prepare (*vocals.back());
+            partners.push_back (std::make_unique<KestruneProcessor>());
+            setRole (*partners.back(), servingInst ? KestruneProcessor::roleVocal : KestruneProcessor::roleInst);
+            prepare (*partners.back());
         }
 
         for (int i = 0; i < 10; ++i) // partner banks, the section's debounce
             step();
 
         if (servingInst)
-            for (auto& vocal : vocals)
-                vocal->toggleLearnCurrentSection();
+            for (auto& partner : partners)
+                partner->toggleLearnCurrentSection();
         else
             fed->toggleLearnCurrentSection();
         learnBlocks = 0;
@@ -69,14 +77,14 @@ struct LearnSession
 
     ~LearnSession()
     {
-        vocals.clear();
+        partners.clear();
     }
 
     void poll()
     {
         fed->pollDeferredUpdates();
-        for (auto& vocal : vocals)
-            vocal->pollDeferredUpdates();
+        for (auto& partner : partners)
+            partner->pollDeferredUpdates();
     }
 
     // Programme-like: the level wanders over 30 dB from block to block.
@@ -84,9 +92,9 @@ struct LearnSession
     {
         buffer.makeCopyOf (source, true);
         buffer.applyGain (juce::Decibels::decibelsToGain (-30.0f * random.nextFloat()));
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadCpuSeconds();
         fed->processBlock (buffer, midi);
-        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const auto seconds = threadCpuSeconds() - start;
         ++learnBlocks;
         poll();
         return seconds;
@@ -100,11 +108,18 @@ struct LearnSession
     }
 };
 
+// One session at a time: an INST joining would cancel (and then serve) the other one's learn.
 LearnSession& session (bool servingInst)
 {
-    static auto vocal = std::make_unique<LearnSession> (false);
-    static auto inst = std::make_unique<LearnSession> (true);
-    return servingInst ? *inst : *vocal;
+    static std::unique_ptr<LearnSession> current;
+    static bool currentServesInst = false;
+    if (current == nullptr || currentServesInst != servingInst)
+    {
+        current.reset();
+        current = std::make_unique<LearnSession> (servingInst);
+        currentServesInst = servingInst;
+    }
+    return *current;
 }
 
 void blockAfterLearnMinutes (benchmark::State& state, bool servingInst)
@@ -117,7 +132,7 @@ void blockAfterLearnMinutes (benchmark::State& state, bool servingInst)
 
     state.counters["learnMinutes"] = (double) s.learnBlocks * blockSize / rate / 60.0;
     // What the learn itself has measured so far, read from the side's entry.
-    const auto& entry = servingInst ? s.vocals.front()->linkSlot->instEntries[0] : s.fed->linkSlot->vocalEntries[0];
+    const auto& entry = servingInst ? s.partners.front()->linkSlot->instEntries[0] : s.fed->linkSlot->vocalEntries[0];
     state.counters["measuredMinutes"] = entry.seconds.load() / 60.0;
 }
 
