@@ -22,9 +22,16 @@ LearnChunk* LearnChunkPool::take() noexcept
         return top;
     }
 
-    if (allocationAllowed.load (std::memory_order_relaxed))
-        return new (std::nothrow) LearnChunk();
-    return nullptr;
+    if (! allocationAllowed.load (std::memory_order_relaxed))
+        return nullptr;
+    try
+    {
+        return new LearnChunk(); // the plain form, so that it pairs with the delete that frees it
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
 }
 
 void LearnChunkPool::giveBack (LearnChunk* chain) noexcept
