@@ -1,6 +1,7 @@
 // The audio thread's share of a learn deposit: copying a learn of 1, 5 and 10 minutes
 // (48 kHz stereo) into a deposit the message thread made ready, against copying it into
 // newly allocated vectors as a deposit without room must do.
+#include "engine/learning/LearnRecording.h"
 #include "engine/linking/LearnDeposit.h"
 #include "engine/meters/CustomRmsMeter.h"
 #include "engine/meters/LufsMeter.h"
@@ -17,11 +18,12 @@ struct LearnedMeters
 {
     explicit LearnedMeters (int minutes)
     {
+        chunks.allowAllocation (true);
+        recording.drawFrom (&chunks);
         lufs.prepare (rate, 0.4);
-        lufs.reserveBlocks (LearnDeposit::reservedBlocks);
-        lufs.reserveFrames (LearnDeposit::reservedBlocks);
+        lufs.recordInto (&recording.blocks, &recording.frames);
         rms.prepare (rate, makeStandardKCustomWeighting(), 1);
-        rms.setRecordHistory (true);
+        rms.recordInto (&recording.customFrames);
 
         juce::AudioBuffer<float> block (2, 4800);
         juce::Random random (5);
@@ -35,6 +37,8 @@ struct LearnedMeters
         }
     }
 
+    LearnChunkPool chunks;
+    LearnRecording recording;
     LufsMeter lufs;
     CustomRmsMeter rms;
 };
@@ -42,10 +46,10 @@ struct LearnedMeters
 void depositWithRoom (benchmark::State& state)
 {
     const LearnedMeters meters ((int) state.range (0));
-    const auto deposit = LearnDeposit::makeWithRoom();
+    const auto deposit = LearnDeposit::makeWithRoom ((size_t) state.range (0) * 600);
     for (auto _ : state)
     {
-        deposit->fillFrom (meters.lufs, &meters.rms, 1.0f);
+        deposit->fillFrom (meters.recording, meters.lufs, &meters.rms, 1.0f, false);
         benchmark::DoNotOptimize (deposit->frames->data());
     }
 }
@@ -56,7 +60,7 @@ void depositWithoutRoom (benchmark::State& state)
     for (auto _ : state)
     {
         LearnDeposit deposit;
-        deposit.fillFrom (meters.lufs, &meters.rms, 1.0f);
+        deposit.fillFrom (meters.recording, meters.lufs, &meters.rms, 1.0f, true);
         benchmark::DoNotOptimize (deposit.frames->data());
     }
 }

@@ -1,5 +1,6 @@
 // The learn deposit hand-over between the audio threads and the message thread: without a
 // lock, every deposit is taken at most once and freed exactly once, on the message thread.
+#include "engine/learning/LearnRecording.h"
 #include "engine/linking/LinkSlot.h"
 #include "engine/meters/CustomRmsMeter.h"
 #include "engine/meters/LufsMeter.h"
@@ -23,7 +24,9 @@ TEST (LearnDepositHandOverThreaded, AudioThreadsTakeAndRetireWhileTheMessageThre
     {
         for (int i = 0; i < 20000; ++i)
         {
-            auto* deposit = handOver.takeSpare (side);
+            auto* deposit = handOver.takeSpare (side, false);
+            if (deposit == nullptr) // the message thread has not caught up
+                continue;
             deposit->stopCount = i;
             handOver.retire (deposit);
         }
@@ -51,13 +54,14 @@ TEST (LearnDepositHandOverThreaded, EveryDepositIsTakenAtMostOnce)
     lufs.prepare (48000.0, 0.4);
     CustomRmsMeter rms;
     rms.prepare (48000.0, makeStandardKCustomWeighting(), 1);
+    LearnRecording recording;
 
     constexpr int deposits = 5000;
     std::atomic<bool> depositing { true };
     std::thread audio ([&]
     {
         for (int i = 1; i <= deposits; ++i)
-            entry.publishSnapshot (lufs, &rms, LearnDepositHandOver::vocalSide, i);
+            entry.publishSnapshot (recording, lufs, &rms, LearnDepositHandOver::vocalSide, i, false);
         depositing = false;
     });
 

@@ -3,6 +3,7 @@
 #include "engine/processor/KestruneProcessor.h"
 
 #include "engine/processor/ParameterIds.h"
+#include "engine/meters/LoudnessGating.h"
 
 #include <cmath>
 #include <thread>
@@ -13,10 +14,14 @@ namespace
     constexpr float maxMatchGainDb = 24.0f;
     constexpr int pollsBeforeEditorFinishes = 4;
 
-    // A learn of silence (or of nothing) has no loudness to match to.
-    bool hasAudibleBlock (const std::vector<double>& energies)
+    // A learn of silence (or of nothing) has no loudness to match to: no block passes the
+    // absolute gate.
+    bool hasAudibleBlock (const LearnSeries<double>& blocks)
     {
-        return ! energies.empty() && integratedLufsInRange (energies, 0.0f, 1.0f) > missingLevel;
+        const double gate = absoluteGateEnergy();
+        bool audible = false;
+        blocks.forEach ([&] (double energy, int64_t) { audible = audible || energy >= gate; });
+        return audible;
     }
 }
 
@@ -124,7 +129,15 @@ void KestruneProcessor::toggleInstLearn()
     // Running is set before the count moves, so the audio thread that sees the new count
     // with running already false knows the learn was stopped before its first block.
     instLearnRunning.store (true);
+    keepLearnStorageReady(); // room for the result and chunks for the blocks
     instLearnStartCount.fetch_add (1);
+}
+
+// Message thread's 20 ms poll: a finish the audio thread left over for lack of room.
+void KestruneProcessor::finishLeftOverInstLearn()
+{
+    if (instFinishLeftOver.load())
+        finishInstLearn();
 }
 
 // Editor timer, every 50 ms on an INST: finishes a stop the audio thread does not get to
@@ -153,7 +166,7 @@ void KestruneProcessor::finishInstLearn()
     while (instLearnMeterBusy.exchange (true))
         std::this_thread::yield();
 
-    finishInstLearnHoldingMeter();
+    finishInstLearnHoldingMeter (false);
     instLearnMeterBusy.store (false);
 }
 
@@ -169,7 +182,7 @@ void KestruneProcessor::runInstLearn (const juce::AudioBuffer<float>& view)
     if (stopCount != instAudioStopSeen)
     {
         instAudioStopSeen = stopCount;
-        finishInstLearnHoldingMeter();
+        finishInstLearnHoldingMeter (true);
         instAudioLearning = false;
     }
 
@@ -180,6 +193,7 @@ void KestruneProcessor::runInstLearn (const juce::AudioBuffer<float>& view)
         // The meter heard nothing since the last learn ended: its filters must not carry that
         // learn's last samples into this one (a silent learn would read as audible).
         instLearnMeter.resetAll();
+        instLearnBlocks.clear();
         instAudioStartAdopted.store (startCount);
         // A learn stopped before its first block measures nothing and keeps the shown seconds.
         instAudioLearning = instLearnRunning.load();
@@ -204,7 +218,7 @@ void KestruneProcessor::runInstLearn (const juce::AudioBuffer<float>& view)
 
 // Either thread, holding instLearnMeterBusy. Takes the meter's blocks as the new result,
 // or, when the learn measured nothing audible, puts the previous result back.
-void KestruneProcessor::finishInstLearnHoldingMeter()
+void KestruneProcessor::finishInstLearnHoldingMeter (bool onAudioThread)
 {
     bool idle = false;
     if (! instFinishing.compare_exchange_strong (idle, true))
@@ -215,25 +229,36 @@ void KestruneProcessor::finishInstLearnHoldingMeter()
     {
         // Blocks in the meter belong to this learn only once the audio thread has begun it.
         const bool measured = instAudioStartAdopted.load() == instLearnStartCount.load();
-        const auto& energies = instLearnMeter.getBlockEnergies();
+        const bool mayGrow = ! onAudioThread || isNonRealtime();
+        bool leftOver = false;
         {
             const std::lock_guard<std::mutex> lock (sectionLock);
-            if (measured && hasAudibleBlock (energies))
-                takeInstLearnResult (energies);
-            else
+            // Without room for the whole history the audio thread leaves the finish to the
+            // message thread, which may allocate; its next poll takes it.
+            leftOver = ! mayGrow && instHistory.capacity() < instLearnBlocks.size();
+            if (! leftOver && measured && hasAudibleBlock (instLearnBlocks))
+                takeInstLearnResult (mayGrow);
+            else if (! leftOver)
                 restorePreviousInstResult();
         }
-        instStopHandled.store (stopCount);
-        markStateChanged();
+        instFinishLeftOver.store (leftOver);
+        if (! leftOver)
+        {
+            instStopHandled.store (stopCount);
+            markStateChanged();
+        }
     }
 
     instFinishing.store (false);
 }
 
-// Caller holds sectionLock.
-void KestruneProcessor::takeInstLearnResult (const std::vector<double>& energies)
+// Caller holds sectionLock. The history's room was made ahead of need on the message thread,
+// or growing is allowed.
+void KestruneProcessor::takeInstLearnResult (bool mayGrow)
 {
-    instHistory.assign (energies.begin(), energies.end());
+    if (mayGrow)
+        instHistory.reserve (instLearnBlocks.size());
+    copyLearnSeries (instLearnBlocks, (const double*) nullptr, instHistory);
     applyInstTrim();
     instFrozen.store (true);
 }

@@ -4,9 +4,22 @@
 
 #include "engine/meters/LevelConversions.h"
 
+#include <algorithm>
+
 namespace
 {
     bool isSectionIndex (int section) { return section >= 0 && section < LinkSlot::numSections; }
+
+    // Chunks offered ahead of one running learn: each of its three series fills a chunk in
+    // one to three minutes, and the message thread tops them up every 20 ms.
+    constexpr int chunksPerLearn = 4;
+    constexpr int vocalChunksWhileLearning = 2 * chunksPerLearn;
+
+    // Entries (one per 100 ms) a learn of `seconds` holds, plus two minutes ahead.
+    size_t entriesAhead (float seconds)
+    {
+        return (size_t) std::max (0.0f, seconds) * 10 + 1200;
+    }
 
     void stopEntry (LinkSectionEntry& entry)
     {
@@ -63,6 +76,7 @@ void KestruneProcessor::toggleLearnCurrentSection()
 
     pushUndoSnapshot();
     linkSlot->deposits.replenish(); // both sides' deposits of this learn get their room here
+    learnChunks.keepOffered (vocalChunksWhileLearning);
     // Nothing deposited earlier may be collected once the section is open again.
     entry.discardDeposit();
     linkSlot->instEntries[(size_t) section].discardDeposit();
@@ -75,12 +89,52 @@ void KestruneProcessor::toggleLearnCurrentSection()
     startSectionLearn (section);
 }
 
-void KestruneProcessor::keepLearnDepositsReady()
+void KestruneProcessor::keepLearnStorageReady()
 {
+    auto& slot = *linkSlot;
     if (getRole() == roleVocal)
-        linkSlot->deposits.replenish();
+    {
+        slot.deposits.replenish();
+        // The deposits of a running learn get room for it before it needs it.
+        if (const int s = slot.learnSection.load(); isSectionIndex (s))
+        {
+            const auto& own = slot.vocalEntries[(size_t) s];
+            const auto& inst = slot.instEntries[(size_t) s];
+            if (own.learning.load())
+                slot.deposits.ensureRoom (LearnDepositHandOver::vocalSide, entriesAhead (own.seconds.load()));
+            if (inst.learning.load())
+                slot.deposits.ensureRoom (LearnDepositHandOver::instSide, entriesAhead (inst.seconds.load()));
+        }
+    }
     else
-        linkSlot->deposits.freeRetired();
+    {
+        slot.deposits.freeRetired();
+    }
+
+    if (instLearnRunning.load())
+    {
+        const std::lock_guard<std::mutex> lock (sectionLock);
+        const auto wanted = entriesAhead (instAnalysisSeconds.load());
+        if (instHistory.capacity() < wanted)
+            instHistory.reserve (wanted + wanted / 2);
+    }
+
+    learnChunks.keepOffered (learnChunksWanted());
+}
+
+// Chunks kept offered: a few for every learn that runs on this instance's audio thread, none
+// while nothing learns (chunks that come back are freed then).
+int KestruneProcessor::learnChunksWanted()
+{
+    int learns = instLearnRunning.load() ? 1 : 0;
+    if (getRole() == roleVocal)
+        return isLearningAnySection() || learnArmed.load() ? vocalChunksWhileLearning : 0;
+
+    const std::lock_guard<std::mutex> lock (partnerLock);
+    for (const auto& partner : linkedSlots)
+        for (const auto& entry : partner->instEntries)
+            learns += entry.learning.load() ? 1 : 0;
+    return learns * chunksPerLearn;
 }
 
 // The cancel: both audio threads see a stop whose count equals the cancel mark and drop
@@ -171,7 +225,8 @@ void KestruneProcessor::runVocalLearn (const juce::AudioBuffer<float>& view)
             if (stopCount == slot.cancelMark.load())
                 discardEntry (entry);
             else
-                entry.publishSnapshot (sectionLearnMeters[b], &sectionRmsMeters[b], LearnDepositHandOver::vocalSide, stopCount);
+                entry.publishSnapshot (vocalRecording, sectionLearnMeters[b], &sectionRmsMeters[b], LearnDepositHandOver::vocalSide,
+                                       stopCount, isNonRealtime());
             learningSection = -1;
         }
         else if (const int requested = slot.learnSection.load(); isSectionIndex (requested))
@@ -189,8 +244,7 @@ void KestruneProcessor::runVocalLearn (const juce::AudioBuffer<float>& view)
         {
             // Nothing of an earlier learn may leak in, not even the filters' ring-down.
             learningSection = k;
-            sectionLearnMeters[(size_t) k].resetAll();
-            sectionRmsMeters[(size_t) k].reset();
+            startVocalRecording (k);
             slot.vocalEntries[(size_t) k].discardDeposit();
         }
     }
@@ -211,6 +265,21 @@ void KestruneProcessor::runVocalLearn (const juce::AudioBuffer<float>& view)
 
     sectionLearnMeters[k].framesEnabled = 1;
     measureLearnBlock (slot.vocalEntries[k], sectionLearnMeters[k], &sectionRmsMeters[k], view, preparedSampleRate.load());
+}
+
+// Audio thread: section k's learn meters start afresh and record into the VOCAL's recording.
+void KestruneProcessor::startVocalRecording (int k) noexcept
+{
+    for (auto& meter : sectionLearnMeters)
+        meter.recordInto (nullptr, nullptr);
+    for (auto& meter : sectionRmsMeters)
+        meter.recordInto (nullptr);
+
+    vocalRecording.clear();
+    sectionLearnMeters[(size_t) k].resetAll();
+    sectionRmsMeters[(size_t) k].reset();
+    sectionLearnMeters[(size_t) k].recordInto (&vocalRecording.blocks, &vocalRecording.frames);
+    sectionRmsMeters[(size_t) k].recordInto (&vocalRecording.customFrames);
 }
 
 //==============================================================================
@@ -256,6 +325,35 @@ bool KestruneProcessor::collectSection (int i)
     return paired;
 }
 
+namespace
+{
+    template <typename T>
+    void alignPair (std::vector<T>& a, int64_t& strideA, std::vector<T>& b, int64_t& strideB)
+    {
+        if (strideA < strideB)
+        {
+            coarsenLearnEntries (a, strideB / std::max<int64_t> (1, strideA));
+            strideA = strideB;
+        }
+        else if (strideB < strideA)
+        {
+            coarsenLearnEntries (b, strideA / std::max<int64_t> (1, strideB));
+            strideB = strideA;
+        }
+    }
+
+    // A side whose learn ran short of room was kept coarser: the other side is made just as
+    // coarse, so that entries of the two sides still pair up in time.
+    void alignStrides (LearnDeposit& own, LearnDeposit& inst)
+    {
+        alignPair (own.blockEnergies, own.blockStride, inst.blockEnergies, inst.blockStride);
+        if (own.frames != nullptr && inst.frames != nullptr)
+            alignPair (*own.frames, own.frameStride, *inst.frames, inst.frameStride);
+        if (own.customFrames != nullptr && inst.customFrames != nullptr)
+            alignPair (*own.customFrames, own.customStride, *inst.customFrames, inst.customStride);
+    }
+}
+
 // Needs sectionLock held. Moves the pair's material into the record without allocating.
 void KestruneProcessor::takeLearnPair (int i, LearnDeposit& own, LearnDeposit& inst)
 {
@@ -273,6 +371,7 @@ void KestruneProcessor::takeLearnPair (int i, LearnDeposit& own, LearnDeposit& i
 
     if (hasInst && hasSelf)
     {
+        alignStrides (own, inst);
         record.selfHistory.swap (own.blockEnergies);
         record.partnerHistory.swap (inst.blockEnergies);
         own.replacedFrames = std::exchange (record.selfFrames, std::move (own.frames));

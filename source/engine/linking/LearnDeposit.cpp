@@ -1,35 +1,54 @@
 #include "engine/linking/LearnDeposit.h"
 
+#include "engine/learning/LearnRecording.h"
 #include "engine/meters/CustomRmsMeter.h"
+#include "engine/meters/LoudnessGating.h"
 #include "engine/meters/LufsMeter.h"
 
-std::unique_ptr<LearnDeposit> LearnDeposit::makeWithRoom()
+#include <algorithm>
+
+namespace
+{
+    template <typename T>
+    int64_t copyEntries (const LearnSeries<T>& series, const T* open, std::vector<T>& into, bool mayGrow)
+    {
+        if (mayGrow)
+            into.reserve (series.size() + 1);
+        return copyLearnSeries (series, open, into);
+    }
+}
+
+std::unique_ptr<LearnDeposit> LearnDeposit::makeWithRoom (size_t entries)
 {
     auto deposit = std::make_unique<LearnDeposit>();
-    deposit->blockEnergies.reserve (reservedBlocks);
+    deposit->blockEnergies.reserve (entries);
     deposit->frames = std::make_shared<std::vector<AnalysisFrame>>();
-    deposit->frames->reserve (reservedBlocks + 1);
+    deposit->frames->reserve (entries + 1);
     deposit->customFrames = std::make_shared<std::vector<CustomRmsFrame>>();
-    deposit->customFrames->reserve (CustomRmsMeter::historyCapacity + 1);
+    deposit->customFrames->reserve (entries + 1);
     return deposit;
 }
 
-void LearnDeposit::fillFrom (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter, float measuredSeconds)
+size_t LearnDeposit::roomEntries() const noexcept
 {
-    level = lufsMeter.getIntegratedLufs();
+    if (frames == nullptr || customFrames == nullptr)
+        return 0;
+    return std::min ({ blockEnergies.capacity(), frames->capacity(), customFrames->capacity() });
+}
+
+void LearnDeposit::fillFrom (const LearnRecording& recording, const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter,
+                             float measuredSeconds, bool mayGrow)
+{
     seconds = measuredSeconds;
     sampleCount = lufsMeter.getSampleCount();
 
-    const auto& blocks = lufsMeter.getBlockEnergies();
-    blockEnergies.assign (blocks.begin(), blocks.end());
+    blockStride = copyEntries (recording.blocks, (const double*) nullptr, blockEnergies, mayGrow);
+    level = integratedLufsOfRange (blockEnergies, 0, (int) blockEnergies.size());
 
-    // A deposit made without room (none was ready) gets its vectors here.
     if (frames == nullptr)
         frames = std::make_shared<std::vector<AnalysisFrame>>();
-    const auto& history = lufsMeter.frameHistory();
-    frames->assign (history.begin(), history.end());
-    if (lufsMeter.openFrame().count > 0)
-        frames->push_back (lufsMeter.openFrame());
+    const auto& open = lufsMeter.openFrame();
+    frameStride = copyEntries (recording.frames, open.count > 0 ? &open : nullptr, *frames, mayGrow);
 
     if (rmsMeter == nullptr)
     {
@@ -39,8 +58,6 @@ void LearnDeposit::fillFrom (const LufsMeter& lufsMeter, const CustomRmsMeter* r
 
     if (customFrames == nullptr)
         customFrames = std::make_shared<std::vector<CustomRmsFrame>>();
-    const auto& customHistory = rmsMeter->getFrameHistory();
-    customFrames->assign (customHistory.begin(), customHistory.end());
-    if (rmsMeter->getOpenFrame().count > 0)
-        customFrames->push_back (rmsMeter->getOpenFrame());
+    const auto& customOpen = rmsMeter->getOpenFrame();
+    customStride = copyEntries (recording.customFrames, customOpen.count > 0 ? &customOpen : nullptr, *customFrames, mayGrow);
 }

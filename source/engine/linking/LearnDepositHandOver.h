@@ -15,14 +15,16 @@ class LearnDepositHandOver
 public:
     enum Side { vocalSide = 0, instSide = 1 };
 
-    LearnDepositHandOver() = default;
+    // A small deposit per side is made at once, for a learn that ends before the message
+    // thread ever made a spare.
+    LearnDepositHandOver();
     ~LearnDepositHandOver();
     LearnDepositHandOver (const LearnDepositHandOver&) = delete;
     LearnDepositHandOver& operator= (const LearnDepositHandOver&) = delete;
 
-    // Audio thread: the ready deposit of this side; a new one (allocating) only when the
-    // message thread has not replenished since the last take.
-    LearnDeposit* takeSpare (Side side);
+    // Audio thread: the ready deposit of this side, else the small one kept for that case;
+    // when both are gone a new one only where allocation is allowed (offline), else null.
+    LearnDeposit* takeSpare (Side side, bool mayAllocate);
 
     // Any thread, lock-free; null is ignored.
     void retire (LearnDeposit* deposit) noexcept;
@@ -31,13 +33,22 @@ public:
     void replenish();
     // Message thread: frees what was retired.
     void freeRetired() noexcept;
+    // Message thread: the side's spare gets room for at least `entries` entries; a learn that
+    // has grown towards the room of its spare gets a roomier one before it needs it.
+    void ensureRoom (Side side, size_t entries);
 
     // For tests: whether a retired deposit waits to be freed.
     bool hasRetired() const noexcept { return retired.load() != nullptr; }
 
+    static constexpr size_t fallbackEntries = 2048; // over three minutes; longer learns are kept coarser
+
 private:
     std::array<std::atomic<LearnDeposit*>, 2> spares { { nullptr, nullptr } };
+    std::array<std::atomic<LearnDeposit*>, 2> fallbacks { { nullptr, nullptr } };
+    std::array<std::atomic<size_t>, 2> spareRoom { { 0, 0 } }; // room of the spare last placed
     std::atomic<LearnDeposit*> retired { nullptr };
 
     static void freeChain (LearnDeposit* first) noexcept;
+    void placeSpare (Side side, size_t entries);
+    void makeMissingFallbacks();
 };

@@ -1,13 +1,22 @@
 #include "engine/linking/LinkSlot.h"
 
+#include "engine/learning/LearnRecording.h"
 #include "engine/meters/CustomRmsMeter.h"
 #include "engine/meters/LufsMeter.h"
 
-void LinkSectionEntry::publishSnapshot (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter,
-                                        LearnDepositHandOver::Side side, int32_t stopCount)
+void LinkSectionEntry::publishSnapshot (const LearnRecording& recording, const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter,
+                                        LearnDepositHandOver::Side side, int32_t stopCount, bool offline)
 {
-    auto* filled = handOver->takeSpare (side);
-    filled->fillFrom (lufsMeter, rmsMeter, seconds.load());
+    // Without any deposit left (two learns ended with no message thread between them) the
+    // side has nothing to hand over, as when it never measured.
+    auto* filled = handOver->takeSpare (side, offline);
+    if (filled == nullptr)
+    {
+        learning.store (false);
+        return;
+    }
+
+    filled->fillFrom (recording, lufsMeter, rmsMeter, seconds.load(), offline);
     filled->stopCount = stopCount;
     level.store (filled->level);
 

@@ -10,6 +10,7 @@
 
 class LufsMeter;
 class CustomRmsMeter;
+struct LearnRecording;
 
 // Per-section learn hand-over inside a LinkSlot. A finished measurement is one
 // LearnDeposit behind an atomic pointer: whoever exchanges it out owns it, so a deposit
@@ -35,10 +36,10 @@ struct LinkSectionEntry
 
     void discardDeposit() noexcept { handOver->retire (takeDeposit()); }
 
-    // The deposit: the meters' result becomes this entry's, then `learning` goes down.
-    // Audio thread; allocates nothing when the message thread had a deposit ready.
-    void publishSnapshot (const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter,
-                          LearnDepositHandOver::Side side, int32_t stopCount);
+    // The deposit: the learn's material becomes this entry's, then `learning` goes down.
+    // Audio thread; allocates nothing unless `offline` (no deadline) allows it.
+    void publishSnapshot (const LearnRecording& recording, const LufsMeter& lufsMeter, const CustomRmsMeter* rmsMeter,
+                          LearnDepositHandOver::Side side, int32_t stopCount, bool offline);
 
     // The caller owns what it takes and hands it to handOver->retire when done.
     LearnDeposit* takeDeposit() noexcept { return deposit.exchange (nullptr, std::memory_order_acq_rel); }

@@ -1,9 +1,10 @@
 #include "engine/linking/PartnerAnalysers.h"
 
 PartnerAnalysers::PartnerAnalysers (std::shared_ptr<LinkSlot> vocalSlot, double sampleRate,
-                                    const CustomWeightedRmsSettings& weighting, int64_t generation)
+                                    const CustomWeightedRmsSettings& weighting, int64_t generation, LearnChunkPool* chunks)
     : slot (std::move (vocalSlot))
 {
+    recording.drawFrom (chunks);
     prepare (sampleRate, weighting, generation);
     lastStartSeen = slot->learnStartCount.load();
     lastStopSeen = slot->learnStopCount.load();
@@ -11,18 +12,33 @@ PartnerAnalysers::PartnerAnalysers (std::shared_ptr<LinkSlot> vocalSlot, double 
 
 void PartnerAnalysers::prepare (double sampleRate, const CustomWeightedRmsSettings& weighting, int64_t generation)
 {
+    recording.clear(); // a new rate starts the meters afresh, and their learn with them
     for (auto& meter : lufsMeters)
     {
+        meter.keepNoWindow(); // learns read blocks and frames only
         meter.prepare (sampleRate, 0.4);
-        meter.reserveBlocks (LearnDeposit::reservedBlocks); // a learn of that length allocates nothing
-        meter.reserveFrames (LearnDeposit::reservedBlocks);
         meter.framesEnabled = 1;
     }
     for (auto& meter : rmsMeters)
     {
         meter.prepare (sampleRate, weighting, generation);
-        meter.setRecordHistory (true);
     }
+}
+
+void PartnerAnalysers::startRecording (int section) noexcept
+{
+    for (auto& meter : lufsMeters)
+        meter.recordInto (nullptr, nullptr);
+    for (auto& meter : rmsMeters)
+        meter.recordInto (nullptr);
+
+    recording.clear();
+    auto& lufs = lufsMeters[(size_t) section];
+    auto& rms = rmsMeters[(size_t) section];
+    lufs.resetAll(); // no ring-down of an earlier learn
+    rms.reset();
+    lufs.recordInto (&recording.blocks, &recording.frames);
+    rms.recordInto (&recording.customFrames);
 }
 
 void PartnerAnalysers::updateWeighting (const CustomWeightedRmsSettings& weighting, int64_t generation)

@@ -8,6 +8,7 @@
 #include "engine/weighting/CustomWeightedRmsSettings.h"
 #include "engine/linking/LinkSlot.h"
 #include "engine/meters/LufsMeter.h"
+#include "engine/learning/LearnRecording.h"
 
 // The INST's measurement bank for one linked VOCAL: a LUFS and a custom RMS meter per
 // section, fed with the INST's own audio while that VOCAL learns. Created, served and
@@ -22,10 +23,15 @@ struct PartnerAnalysers
     std::array<CustomRmsMeter, numSections> rmsMeters;
     int32_t lastStopSeen = 0;
     int32_t activeSection = -1;
+    // The material of the learn being measured, in chunks of the INST's pool.
+    LearnRecording recording;
 
     // Counts the slot already shows were raised before the bank existed; they are not acted on.
     PartnerAnalysers (std::shared_ptr<LinkSlot> vocalSlot, double sampleRate,
-                      const CustomWeightedRmsSettings& weighting, int64_t generation);
+                      const CustomWeightedRmsSettings& weighting, int64_t generation, LearnChunkPool* chunks);
+
+    // Audio thread: section k's meters start a new learn into the recording.
+    void startRecording (int section) noexcept;
 
     void prepare (double sampleRate, const CustomWeightedRmsSettings& weighting, int64_t generation);
     void updateWeighting (const CustomWeightedRmsSettings& weighting, int64_t generation);

@@ -31,7 +31,7 @@ void KestruneProcessor::setLinkedSlots (const SlotList& slots)
     if (serve)
         for (const auto& slot : slots)
             next->banks.push_back (hasBankFor (slot) ? nullptr
-                                                     : std::make_unique<PartnerAnalysers> (slot, preparedSampleRate.load(), weighting, generation));
+                                                     : std::make_unique<PartnerAnalysers> (slot, preparedSampleRate.load(), weighting, generation, &learnChunks));
 
     linkedSlots = slots;
     banksServeInst = serve;
@@ -144,7 +144,8 @@ void KestruneProcessor::serveBank (PartnerAnalysers& bank, const juce::AudioBuff
             }
             else
             {
-                entry.publishSnapshot (bank.lufsMeters[s], &bank.rmsMeters[s], LearnDepositHandOver::instSide, stopCount);
+                entry.publishSnapshot (bank.recording, bank.lufsMeters[s], &bank.rmsMeters[s], LearnDepositHandOver::instSide,
+                                       stopCount, isNonRealtime());
             }
             bank.activeSection = -1;
         }
@@ -163,8 +164,7 @@ void KestruneProcessor::serveBank (PartnerAnalysers& bank, const juce::AudioBuff
         if (k >= 0 && k < LinkSlot::numSections && vocal.vocalEntries[(size_t) k].learning.load())
         {
             bank.activeSection = k;
-            bank.lufsMeters[(size_t) k].resetAll(); // no ring-down of an earlier learn
-            bank.rmsMeters[(size_t) k].reset();
+            bank.startRecording (k);
             vocal.instEntries[(size_t) k].reset();
             vocal.instEntries[(size_t) k].learning.store (true);
         }

@@ -37,7 +37,8 @@ void CustomRmsMeter::prepare (double newSampleRate, const CustomWeightedRmsSetti
     pendingGeneration = generation;
     crossfadeLength = std::max (1, (int) std::lround (0.02 * sampleRate));
     exchange.clear();
-    frameHistory.reserve (historyCapacity);
+    if (recordHistory)
+        frameHistory.reserve (historyCapacity);
     reset();
 }
 
@@ -187,8 +188,10 @@ void CustomRmsMeter::closeOpenFrame() noexcept
     frameRingPos = (frameRingPos + 1) % ringSize;
     frameRingCount = std::min (frameRingCount + 1, ringSize);
 
-    // The history never grows past what prepare reserved: no allocation here.
-    if (recordHistory && frameHistory.size() < frameHistory.capacity())
+    if (frameSink != nullptr)
+        frameSink->append (openFrame);
+    // The history never grows past what was reserved: no allocation here.
+    else if (recordHistory && frameHistory.size() < frameHistory.capacity())
         frameHistory.push_back (openFrame);
 
     openFrame = makeOpenFrame();
@@ -201,6 +204,15 @@ void CustomRmsMeter::clearFrames() noexcept
     frameRingCount = 0;
     openFrame = makeOpenFrame();
     frameHistory.clear();
+    if (frameSink != nullptr)
+        frameSink->clear();
+}
+
+void CustomRmsMeter::setRecordHistory (bool shouldRecord)
+{
+    recordHistory = shouldRecord;
+    if (shouldRecord)
+        frameHistory.reserve (historyCapacity);
 }
 
 CustomRmsFrame CustomRmsMeter::makeOpenFrame() const noexcept

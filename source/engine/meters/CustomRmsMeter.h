@@ -2,6 +2,7 @@
 
 #include "engine/weighting/CascadeExchange.h"
 #include "engine/meters/CustomRmsFrame.h"
+#include "engine/learning/LearnSeries.h"
 #include "engine/weighting/CustomWeightedRmsSettings.h"
 #include "engine/weighting/CustomWeightingFilter.h"
 
@@ -39,7 +40,11 @@ public:
 
     std::shared_ptr<const std::vector<CustomRmsFrame>> snapshotFrames() const;
 
-    void setRecordHistory (bool shouldRecord) noexcept { recordHistory = shouldRecord; }
+    // A recording meter keeps up to historyCapacity frames of its own (reserved here, not on
+    // the audio thread).
+    void setRecordHistory (bool shouldRecord);
+    // A learn meter appends its closed frames to the learn's series instead (null: none).
+    void recordInto (LearnSeries<CustomRmsFrame>* frameSeries) noexcept { frameSink = frameSeries; }
     bool isRecordingHistory() const noexcept { return recordHistory; }
     const std::vector<CustomRmsFrame>& getFrameHistory() const noexcept { return frameHistory; }
     const CustomRmsFrame& getOpenFrame() const noexcept { return openFrame; }
@@ -86,4 +91,5 @@ private:
     CustomRmsFrame openFrame { 0.0, 0, 1 };
     bool recordHistory = false;
     std::vector<CustomRmsFrame> frameHistory;
+    LearnSeries<CustomRmsFrame>* frameSink = nullptr;
 };

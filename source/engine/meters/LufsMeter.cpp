@@ -62,7 +62,7 @@ void LufsMeter::prepare (double newSampleRate, double windowSeconds)
     for (auto& f : rlbFilters)
         f.setCoefficients (stage2);
 
-    windowRing.assign (static_cast<size_t> (windowSamples), 0.0f);
+    windowRing.assign (windowKept ? static_cast<size_t> (windowSamples) : 1, 0.0f);
     windowPos = 0;
     windowSum = 0.0;
 
@@ -87,6 +87,18 @@ void LufsMeter::prepare (double newSampleRate, double windowSeconds)
     frameRingCount = 0;
     accumulatingFrame = {};
     recordedFrames.clear();
+}
+
+void LufsMeter::keepNoWindow()
+{
+    windowKept = false;
+    if (windowRing.size() > 1)
+    {
+        windowRing.assign (1, 0.0f); // still marks the meter as prepared
+        windowRing.shrink_to_fit();
+    }
+    windowPos = 0;
+    windowSum = 0.0;
 }
 
 void LufsMeter::keepNoBlockList()
@@ -157,9 +169,9 @@ void LufsMeter::process (const juce::AudioBuffer<float>& buffer)
         const int run = nextRunLength (numSamples - done);
 
         if (right != nullptr)
-            filterRun<2> (left + done, right + done, run);
+            windowKept ? filterRun<2, true> (left + done, right + done, run) : filterRun<2, false> (left + done, right + done, run);
         else
-            filterRun<1> (left + done, nullptr, run);
+            windowKept ? filterRun<1, true> (left + done, nullptr, run) : filterRun<1, false> (left + done, nullptr, run);
 
         finishRun (run);
         done += run;
@@ -169,7 +181,7 @@ void LufsMeter::process (const juce::AudioBuffer<float>& buffer)
 int LufsMeter::nextRunLength (int remaining) const
 {
     int run = std::min ({ remaining,
-                          windowSamples - windowPos,
+                          windowKept ? windowSamples - windowPos : remaining,
                           blockSamples - blockPos,
                           samplesToNextBlock });
 
@@ -179,12 +191,12 @@ int LufsMeter::nextRunLength (int remaining) const
     return std::max (1, run);
 }
 
-template <int Channels>
+template <int Channels, bool Window>
 void LufsMeter::filterRun (const float* left, const float* right, int numSamples)
 {
     KBiquad pre0 = preFilters[0], rlb0 = rlbFilters[0];
     KBiquad pre1 = preFilters[1], rlb1 = rlbFilters[1];
-    float* window = windowRing.data() + windowPos;
+    [[maybe_unused]] float* window = windowRing.data() + windowPos;
     float* block = blockRing.data() + blockPos;
     double frameSum = accumulatingFrame.sum;
     double wSum = windowSum;
@@ -200,8 +212,11 @@ void LufsMeter::filterRun (const float* left, const float* right, int numSamples
         frameSum += energy;
 
         const float rounded = static_cast<float> (energy);
-        wSum += static_cast<double> (rounded) - static_cast<double> (window[i]);
-        window[i] = rounded;
+        if constexpr (Window)
+        {
+            wSum += static_cast<double> (rounded) - static_cast<double> (window[i]);
+            window[i] = rounded;
+        }
         bSum += static_cast<double> (rounded) - static_cast<double> (block[i]);
         block[i] = rounded;
     }
@@ -224,10 +239,13 @@ void LufsMeter::filterRun (const float* left, const float* right, int numSamples
 
 void LufsMeter::finishRun (int numSamples)
 {
-    windowPos += numSamples;
+    if (windowKept)
+    {
+        windowPos += numSamples;
 
-    if (windowPos >= windowSamples)
-        windowPos = 0;
+        if (windowPos >= windowSamples)
+            windowPos = 0;
+    }
 
     blockPos += numSamples;
 
@@ -262,10 +280,12 @@ void LufsMeter::emitBlock()
 
     // Silent blocks stay in the list (they never pass the gate) so that block
     // indices of two meters fed in step keep pairing up.
-    if (keepsBlockList())
-        blockEnergies.push_back (meanEnergy);
-    else
+    if (blockSink != nullptr)
+        blockSink->append (meanEnergy);
+    if (! keepsBlockList())
         runningGate.add (meanEnergy);
+    else if (blockSink == nullptr)
+        blockEnergies.push_back (meanEnergy);
 
     if (meanEnergy > kSilentEnergy && ! histogramSums.empty())
     {
@@ -279,8 +299,10 @@ void LufsMeter::emitBlock()
     }
 
     ++blockCount;
-    integratedLufs = keepsBlockList() ? integratedLufsOfRange (blockEnergies, 0, static_cast<int> (blockEnergies.size()))
-                                      : runningGate.integratedLufs();
+    if (! keepsBlockList())
+        integratedLufs = runningGate.integratedLufs();
+    else if (blockSink == nullptr)
+        integratedLufs = integratedLufsOfRange (blockEnergies, 0, static_cast<int> (blockEnergies.size()));
 }
 
 void LufsMeter::closeFrame()
@@ -293,14 +315,19 @@ void LufsMeter::closeFrame()
     }
 
     if (recordHistory)
-        recordedFrames.push_back (accumulatingFrame);
+    {
+        if (frameSink != nullptr)
+            frameSink->append (accumulatingFrame);
+        else
+            recordedFrames.push_back (accumulatingFrame);
+    }
 
     accumulatingFrame = {};
 }
 
 float LufsMeter::getWindowLufs() const
 {
-    if (windowSamples <= 0)
+    if (windowSamples <= 0 || ! windowKept)
         return static_cast<float> (kNoLevelDb);
 
     return static_cast<float> (energyToLufs (std::max (windowSum, 0.0) / windowSamples));

@@ -3,6 +3,7 @@
 #include "engine/meters/AnalysisFrame.h"
 #include "engine/meters/KBiquad.h"
 #include "engine/meters/RunningLoudnessGate.h"
+#include "engine/learning/LearnSeries.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -41,6 +42,20 @@ public:
     // and the cost of a block stay the same however long it runs.
     void keepNoBlockList();
     bool keepsBlockList() const noexcept { return ! runningGate.isAllocated(); }
+
+    // A learn meter appends its blocks and recorded frames to the learn's series instead of
+    // its own lists (null: its own lists again). With a block series and no running gate the
+    // integrated value is left to whoever reads the series, so a block costs the same however
+    // long the learn runs.
+    void recordInto (LearnSeries<double>* blockSeries, LearnSeries<AnalysisFrame>* frameSeries) noexcept
+    {
+        blockSink = blockSeries;
+        frameSink = frameSeries;
+    }
+
+    // For a meter whose sliding window nobody reads (best before prepare, not on the audio
+    // thread): the window's per-sample ring is not kept. getWindowLufs then reads -120.
+    void keepNoWindow();
 
     float getWindowLufs() const;
     float getMomentaryLufs() const;
@@ -107,9 +122,13 @@ private:
     int32_t frameSamples = 0;
     AnalysisFrame accumulatingFrame;
     std::vector<AnalysisFrame> recordedFrames;
+    LearnSeries<double>* blockSink = nullptr;
+    LearnSeries<AnalysisFrame>* frameSink = nullptr;
 
     int nextRunLength (int remaining) const;
-    template <int Channels>
+    bool windowKept = true;
+
+    template <int Channels, bool Window>
     void filterRun (const float* left, const float* right, int numSamples);
     void finishRun (int numSamples);
     void emitBlock();

@@ -36,6 +36,7 @@ namespace
 //==============================================================================
 void KestruneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    learnChunks.allowAllocation (isNonRealtime()); // offline: no deadline, so learns never run short
     juce::ScopedNoDenormals noDenormals;
 
     auto view = getBusBuffer (buffer, true, 0);

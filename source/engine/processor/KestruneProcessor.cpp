@@ -83,13 +83,15 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
 
     for (int i = 0; i < numSectionSlots; ++i)
     {
+        sectionLearnMeters[(size_t) i].recordInto (nullptr, nullptr);
+        sectionLearnMeters[(size_t) i].keepNoWindow(); // learns read blocks and frames only
         sectionLearnMeters[(size_t) i].prepare (sampleRate, 0.4);
-        sectionLearnMeters[(size_t) i].reserveBlocks (LearnDeposit::reservedBlocks);
-        sectionLearnMeters[(size_t) i].reserveFrames (LearnDeposit::reservedBlocks);
         sectionLearnMeters[(size_t) i].framesEnabled = 1;
+        sectionRmsMeters[(size_t) i].recordInto (nullptr);
         sectionRmsMeters[(size_t) i].prepare (sampleRate, weighting, generation);
-        sectionRmsMeters[(size_t) i].setRecordHistory (true);
     }
+    vocalRecording.drawFrom (&learnChunks);
+    vocalRecording.clear();
 
     {
         const std::lock_guard<std::mutex> lock (partnerLock);
@@ -106,6 +108,7 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     mainRmsMeter.prepare (sampleRate, weighting, generation);
     mainRmsMeter.setRecordHistory (false);
 
+    sectionMeter.keepNoWindow();
     sectionMeter.prepare (sampleRate, 0.4);
     sectionMeter.keepNoBlockList();
     sectionMeter.framesEnabled = 0;
@@ -113,10 +116,14 @@ void KestruneProcessor::prepareToPlay (double sampleRate, int)
     sectionMeter.reset();
     sectionMeterSection = -1;
 
-    // A learn keeps its blocks for the trim; blocks come every 100 ms, room for three hours.
-    constexpr size_t blocksOfThreeHours = 3 * 60 * 60 * 10;
+    // A learn keeps its blocks for the trim, in chunks; the integrated loudness shown while it
+    // runs comes from running gate sums, so a block costs the same however long it runs.
+    instLearnMeter.keepNoWindow();
     instLearnMeter.prepare (sampleRate, 0.4);
-    instLearnMeter.reserveBlocks (blocksOfThreeHours);
+    instLearnMeter.keepNoBlockList();
+    instLearnBlocks.drawFrom (&learnChunks);
+    instLearnBlocks.clear();
+    instLearnMeter.recordInto (&instLearnBlocks, nullptr);
     instLearnMeter.framesEnabled = 0;
     instLearnMeter.reset();
     instAudioLearning = false;

@@ -94,9 +94,10 @@ public:
     void toggleLearnCurrentSection();
     void clearPublishedLearnState();
     void clearSectionLearnData (int section, bool resetTrim);
-    // Message thread: frees the deposits the audio threads retired; a VOCAL also gets the
-    // room for its next deposits ready.
-    void keepLearnDepositsReady();
+    // Message thread: frees the deposits and chunks the audio threads gave back, offers the
+    // chunks running learns will need next, and gives a VOCAL's next deposits room for the
+    // learn as it has grown so far.
+    void keepLearnStorageReady();
 
     // Evaluation of learned material. evaluateSectionResult needs sectionLock held.
     bool evaluateSectionResult (int section);
@@ -138,10 +139,13 @@ public:
     std::atomic<int32_t> instAudioStartAdopted { 0 };
     // Held while a thread feeds or reads instLearnMeter; the audio thread never waits for it.
     std::atomic<bool> instLearnMeterBusy { false };
+    // The audio thread saw the stop but had no room for the history: the message thread finishes.
+    std::atomic<bool> instFinishLeftOver { false };
+    void finishLeftOverInstLearn();
 
 private:
-    void finishInstLearnHoldingMeter();
-    void takeInstLearnResult (const std::vector<double>& energies);
+    void finishInstLearnHoldingMeter (bool onAudioThread);
+    void takeInstLearnResult (bool mayGrow);
     void restorePreviousInstResult();
 
 public:
@@ -225,6 +229,12 @@ public:
     LufsMeter sectionMeter;
     int32_t sectionMeterSection = -1;
     std::array<SectionState, numSectionSlots> sections;
+
+    // Learn storage: chunks offered by the message thread, taken by this audio thread for the
+    // VOCAL's learn, the INST's partner banks and the INST's whole-programme learn.
+    LearnChunkPool learnChunks;
+    LearnRecording vocalRecording;      // the VOCAL's section learn, attached to the learned section's meters
+    LearnSeries<double> instLearnBlocks; // the INST's whole-programme learn
 
     LufsMeter instLearnMeter;
     std::atomic<bool> instLearnRunning { false };
@@ -358,6 +368,8 @@ private:
     void runVocalLearn (const juce::AudioBuffer<float>& view);
     void serveInstLearnRequests (const juce::AudioBuffer<float>& view);
     void serveBank (PartnerAnalysers& bank, const juce::AudioBuffer<float>& view);
+    void startVocalRecording (int section) noexcept;
+    int learnChunksWanted();
     void collectLearnResults();
     bool collectSection (int section);
     void takeLearnPair (int section, LearnDeposit& own, LearnDeposit& inst);

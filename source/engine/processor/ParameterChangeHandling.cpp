@@ -68,7 +68,8 @@ void KestruneProcessor::requestDeferredUpdate() noexcept
 void KestruneProcessor::pollDeferredUpdates()
 {
     partnerBanks.freeRetired(); // partner sets the audio thread replaced are freed here
-    keepLearnDepositsReady();
+    keepLearnStorageReady();
+    finishLeftOverInstLearn();
 
     const bool writeBackWaiting = lockedRevertMask.load() != 0 && ! playing.load();
     if (! deferredUpdatePending.load() && ! writeBackWaiting)
