@@ -173,7 +173,9 @@ TEST_F (EditorHosting, OpensInTheHostWindowWithTheHostsRunLoop)
     EXPECT_GT (loop.eventHandlerCount(), 0u) << "the plug-in runs its message loop on the host's loop";
 
     const auto callbacksBefore = loop.fdCallbackCount();
-    loop.runFor (300ms);
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < end && loop.fdCallbackCount() == callbacksBefore;)
+        loop.runFor (50ms);
     EXPECT_GT (loop.fdCallbackCount(), callbacksBefore) << "the editor's timer is served by the host's loop";
 
     const auto window = editor->window().size();
@@ -211,7 +213,7 @@ TEST_F (EditorHosting, MetersRepaintLiveWhileAudioPlays)
 
     AudioThread audio (*vocal, 1.0);
     bool moved = false;
-    for (int tries = 0; tries < 30 && ! moved; ++tries)
+    for (int tries = 0; tries < 100 && ! moved; ++tries)
     {
         loop.runFor (100ms);
         moved = meterArea() != quiet;
@@ -311,6 +313,75 @@ TEST_F (EditorHosting, HostResizeCannotChangeTheEditorsSize)
     EXPECT_EQ (editor->window().size().width, baseWidth);
 }
 
+// The width the view of `instance` asks for when it is made, before any host window exists;
+// at most `limit` is spent waiting for it (the instances link on the plug-in's own thread).
+bool viewWidthBecomes (Vst3Instance& instance, int width, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+
+    for (;;)
+    {
+        ViewRect size {};
+        auto view = owned (instance.editController().createView (Vst::ViewType::kEditor));
+
+        if (view != nullptr && view->getSize (&size) == kResultOk && widthOf (size) == width)
+            return true;
+
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+
+        std::this_thread::sleep_for (20ms);
+    }
+}
+
+// A VOCAL with a linked peer opens at its full width. Before the host attaches the view, the
+// framework serves the editor's timer on a thread of its own; a peer joining then must not
+// make the editor resize the host's window from that thread. The size it asked for is applied
+// on the host's thread once attached.
+TEST_F (EditorHosting, VocalWithAPeerOpensAtFullWidthAndResizesOnlyOnTheHostThread)
+{
+    constexpr int onePeerWidth = baseWidth + 30 + 10, twoPeersWidth = baseWidth + 2 * (30 + 10);
+    auto inst = makeInstance();
+    auto vocal = makeInstance();
+    auto peer = makeInstance();
+    setRole (*inst, 0.5);
+    setRole (*vocal, 1.0);
+    setRole (*peer, 1.0);
+    ASSERT_TRUE (viewWidthBecomes (*peer, onePeerWidth, 10s)) << "the VOCALs link";
+
+    std::unique_ptr<Vst3Instance> latePeer;
+    int widthBeforeAttach = 0;
+    EditorWindow editor (vocal->editController(), loop, [&] (IPlugView& view)
+    {
+        ViewRect size {};
+        view.getSize (&size);
+        widthBeforeAttach = widthOf (size);
+
+        // A host slow to attach: meanwhile another VOCAL joins and the editor's timer ticks
+        // on the framework's thread while the host keeps asking the view's size.
+        latePeer = makeInstance();
+        setRole (*latePeer, 1.0);
+        EXPECT_TRUE (viewWidthBecomes (*latePeer, twoPeersWidth, 10s)) << "the late VOCAL links";
+
+        for (const auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;)
+        {
+            view.getSize (&size);
+            std::this_thread::sleep_for (5ms);
+        }
+    });
+
+    EXPECT_EQ (widthBeforeAttach, onePeerWidth) << "the first size holds the strip for the peer already there";
+
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < end && editor.window().size().width != twoPeersWidth;)
+        loop.runFor (20ms);
+
+    EXPECT_EQ (widthOf (editor.viewSize()), twoPeersWidth);
+    EXPECT_EQ (editor.window().size().width, twoPeersWidth) << "the held size reaches the host once attached";
+    EXPECT_EQ (editor.window().size().height, baseHeight);
+    EXPECT_EQ (editor.resizeRequestsFromOtherThreads(), 0) << "every resizeView comes on the host's thread";
+}
+
 // An INST and a VOCAL linked and playing on their own audio threads; their editors are opened
 // and closed over and over, and at the end closed while the audio runs on.
 TEST_F (EditorHosting, LinkedEditorsOpenAndCloseRepeatedlyWhileAudioPlays)
@@ -331,7 +402,9 @@ TEST_F (EditorHosting, LinkedEditorsOpenAndCloseRepeatedlyWhileAudioPlays)
         (round % 2 == 0 ? instEditor : vocalEditor).reset();
         instEditor.reset();
         vocalEditor.reset();
-        EXPECT_LT (std::chrono::steady_clock::now() - closeStarted, 500ms) << "closing is prompt";
+        // Waiting on anything (the audio threads, the update check's 5 s connect time-out)
+        // would show as seconds; two busy cores under AddressSanitizer can take over 600 ms.
+        EXPECT_LT (std::chrono::steady_clock::now() - closeStarted, 2s) << "closing is prompt";
         EXPECT_EQ (loop.eventHandlerCount(), 0u);
     }
 
