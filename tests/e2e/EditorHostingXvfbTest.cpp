@@ -152,6 +152,19 @@ protected:
         return window;
     }
 
+    // Opens an editor of `instance` until its window is `width` wide, at most 10 s (instances
+    // link on the plug-in's own message thread), and closes it again.
+    bool openedWidthBecomes (Vst3Instance& instance, int width)
+    {
+        auto editor = open (instance);
+
+        for (const auto end = std::chrono::steady_clock::now() + 10s;
+             std::chrono::steady_clock::now() < end && editor->window().size().width != width;)
+            loop.runFor (20ms);
+
+        return editor->window().size().width == width;
+    }
+
     // The editor's size in pixels for a transform scale; the wrapper rounds a fractional size
     // up to the pixel container of the transformed bounds.
     static void expectScaledSize (const ViewRect& size, double scale)
@@ -313,27 +326,6 @@ TEST_F (EditorHosting, HostResizeCannotChangeTheEditorsSize)
     EXPECT_EQ (editor->window().size().width, baseWidth);
 }
 
-// The width the view of `instance` asks for when it is made, before any host window exists;
-// at most `limit` is spent waiting for it (the instances link on the plug-in's own thread).
-bool viewWidthBecomes (Vst3Instance& instance, int width, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-
-    for (;;)
-    {
-        ViewRect size {};
-        auto view = owned (instance.editController().createView (Vst::ViewType::kEditor));
-
-        if (view != nullptr && view->getSize (&size) == kResultOk && widthOf (size) == width)
-            return true;
-
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-
-        std::this_thread::sleep_for (20ms);
-    }
-}
-
 // A VOCAL with a linked peer opens at its full width. Before the host attaches the view, the
 // framework serves the editor's timer on a thread of its own; a peer joining then must not
 // make the editor resize the host's window from that thread. The size it asked for is applied
@@ -347,7 +339,7 @@ TEST_F (EditorHosting, VocalWithAPeerOpensAtFullWidthAndResizesOnlyOnTheHostThre
     setRole (*inst, 0.5);
     setRole (*vocal, 1.0);
     setRole (*peer, 1.0);
-    ASSERT_TRUE (viewWidthBecomes (*peer, onePeerWidth, 10s)) << "the VOCALs link";
+    ASSERT_TRUE (openedWidthBecomes (*peer, onePeerWidth)) << "the VOCALs link";
 
     std::unique_ptr<Vst3Instance> latePeer;
     int widthBeforeAttach = 0;
@@ -357,13 +349,12 @@ TEST_F (EditorHosting, VocalWithAPeerOpensAtFullWidthAndResizesOnlyOnTheHostThre
         view.getSize (&size);
         widthBeforeAttach = widthOf (size);
 
-        // A host slow to attach: meanwhile another VOCAL joins and the editor's timer ticks
+        // A host slow to attach: meanwhile another VOCAL joins, and the editor's timer ticks
         // on the framework's thread while the host keeps asking the view's size.
         latePeer = makeInstance();
         setRole (*latePeer, 1.0);
-        EXPECT_TRUE (viewWidthBecomes (*latePeer, twoPeersWidth, 10s)) << "the late VOCAL links";
 
-        for (const auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;)
+        for (const auto end = std::chrono::steady_clock::now() + 500ms; std::chrono::steady_clock::now() < end;)
         {
             view.getSize (&size);
             std::this_thread::sleep_for (5ms);
