@@ -22,17 +22,13 @@ run_ctest() {
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "$@"
 }
 
-# Tests labelled "xvfb" need an X display (menus, tooltip windows, desktop peers): they run
-# under a virtual one; all others run without a display.
-run_ctest_with_and_without_display() {
-    local dir=$1; shift
-    run_ctest "$dir" -LE xvfb "$@"
-    xvfb-run -a ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -L xvfb "$@"
-}
+# Tests labelled "xvfb" need an X display (menus, tooltip windows, desktop peers, host
+# windows): CTest starts each of their processes on a virtual display of its own
+# (tests/run-with-own-display.sh), so they run in parallel with the others, which need none.
 
 echo "== Release build =="
 configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
-run_ctest_with_and_without_display build/release
+run_ctest build/release
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -40,7 +36,7 @@ configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp \
-    run_ctest_with_and_without_display build/asan
+    run_ctest build/asan
 
 echo "== Fuzzing the state reader (clang, libFuzzer + AddressSanitizer) =="
 # Only the fuzz target and the shared code it needs are built; the run is bounded in time.

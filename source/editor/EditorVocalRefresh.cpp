@@ -86,26 +86,31 @@ void KestruneEditor::collectShownPartners (std::vector<std::shared_ptr<LinkSlot>
                out.end());
 }
 
-void KestruneEditor::refreshPartnerMeters()
+int KestruneEditor::countShownPartners()
 {
     std::vector<std::shared_ptr<LinkSlot>> partners;
 
     if (currentRole() == KestruneProcessor::roleVocal)
         collectShownPartners (partners);
 
-    const auto n = (int) partners.size();
+    return (int) partners.size();
+}
+
+void KestruneEditor::refreshPartnerMeters()
+{
+    const auto n = countShownPartners();
 
     if (n == shownPartnerCount)
         return;
 
     shownPartnerCount = n;
     rebuildPartnerMeters();
-    const auto width = editorgeometry::editorWidth (n);
+    const auto sizeBefore = getBounds();
+    applyWindowSize();
 
-    if (width == getWidth())
+    // Same width, or a size held until the window is on screen: the layout follows the strip now.
+    if (getBounds() == sizeBefore)
         resized();
-    else
-        setBounds (getX(), getY(), width, getHeight());
 }
 
 //==============================================================================

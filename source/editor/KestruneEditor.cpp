@@ -32,6 +32,10 @@ KestruneEditor::KestruneEditor (KestruneProcessor& processorToShow)
 
     shownSection = processor.getCurrentSection();
     applyTooltipLanguage (processor.tooltipLang.load());
+    // The strip for the peers already linked, so that the first size is the whole size: in a
+    // host, a later change could come from a tick before the host has attached the window.
+    shownPartnerCount = countShownPartners();
+    rebuildPartnerMeters();
     setSectionCount (processor.numSections.load());
     // Asked once per opening: a failed check is retried by the next editor that opens.
     updateLink.handleEditorEvent (EditorUpdateLink::EditorEvent::opened);
@@ -169,7 +173,7 @@ void KestruneEditor::buildRoleControls()
 void KestruneEditor::setSectionCount (int count)
 {
     appliedSectionCount = std::clamp (count, 1, 16);
-    setSize (editorgeometry::editorWidth (shownPartnerCount), editorgeometry::baseHeight);
+    applyWindowSize();
     resized();
     repaint();
 }

@@ -55,6 +55,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void setScaleFactor (float newScale) override;
+    void parentHierarchyChanged() override;
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
@@ -185,7 +186,13 @@ private:
     void placeInstLufsValue (bool instLearning);
     void placeValueAndUnit (juce::Rectangle<int> valueArea, juce::Component& value, juce::Component& unit);
 
+    // The window's size: 972 x 612 plus the partner strip, held while a host has not yet put
+    // the window on screen (see EditorWindowSize.cpp).
+    bool mayChangeSize() const;
+    void applyWindowSize();
+
     // Refresh steps of the timer: each compares with what is shown and repaints only changes.
+    int countShownPartners();
     void refreshPartnerMeters();
     void rebuildPartnerMeters();
     static juce::Colour partnerColour (size_t position);

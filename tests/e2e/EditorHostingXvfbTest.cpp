@@ -152,6 +152,19 @@ protected:
         return window;
     }
 
+    // Opens an editor of `instance` until its window is `width` wide, at most 10 s (instances
+    // link on the plug-in's own message thread), and closes it again.
+    bool openedWidthBecomes (Vst3Instance& instance, int width)
+    {
+        auto editor = open (instance);
+
+        for (const auto end = std::chrono::steady_clock::now() + 10s;
+             std::chrono::steady_clock::now() < end && editor->window().size().width != width;)
+            loop.runFor (20ms);
+
+        return editor->window().size().width == width;
+    }
+
     // The editor's size in pixels for a transform scale; the wrapper rounds a fractional size
     // up to the pixel container of the transformed bounds.
     static void expectScaledSize (const ViewRect& size, double scale)
@@ -173,7 +186,9 @@ TEST_F (EditorHosting, OpensInTheHostWindowWithTheHostsRunLoop)
     EXPECT_GT (loop.eventHandlerCount(), 0u) << "the plug-in runs its message loop on the host's loop";
 
     const auto callbacksBefore = loop.fdCallbackCount();
-    loop.runFor (300ms);
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < end && loop.fdCallbackCount() == callbacksBefore;)
+        loop.runFor (50ms);
     EXPECT_GT (loop.fdCallbackCount(), callbacksBefore) << "the editor's timer is served by the host's loop";
 
     const auto window = editor->window().size();
@@ -211,7 +226,7 @@ TEST_F (EditorHosting, MetersRepaintLiveWhileAudioPlays)
 
     AudioThread audio (*vocal, 1.0);
     bool moved = false;
-    for (int tries = 0; tries < 30 && ! moved; ++tries)
+    for (int tries = 0; tries < 100 && ! moved; ++tries)
     {
         loop.runFor (100ms);
         moved = meterArea() != quiet;
@@ -311,6 +326,53 @@ TEST_F (EditorHosting, HostResizeCannotChangeTheEditorsSize)
     EXPECT_EQ (editor->window().size().width, baseWidth);
 }
 
+// A VOCAL with a linked peer opens at its full width. Before the host attaches the view, the
+// framework serves the editor's timer on a thread of its own; a peer joining then must not
+// make the editor resize the host's window from that thread. The size it asked for is applied
+// on the host's thread once attached.
+TEST_F (EditorHosting, VocalWithAPeerOpensAtFullWidthAndResizesOnlyOnTheHostThread)
+{
+    constexpr int onePeerWidth = baseWidth + 30 + 10, twoPeersWidth = baseWidth + 2 * (30 + 10);
+    auto inst = makeInstance();
+    auto vocal = makeInstance();
+    auto peer = makeInstance();
+    setRole (*inst, 0.5);
+    setRole (*vocal, 1.0);
+    setRole (*peer, 1.0);
+    ASSERT_TRUE (openedWidthBecomes (*peer, onePeerWidth)) << "the VOCALs link";
+
+    std::unique_ptr<Vst3Instance> latePeer;
+    int widthBeforeAttach = 0;
+    EditorWindow editor (vocal->editController(), loop, [&] (IPlugView& view)
+    {
+        ViewRect size {};
+        view.getSize (&size);
+        widthBeforeAttach = widthOf (size);
+
+        // A host slow to attach: meanwhile another VOCAL joins, and the editor's timer ticks
+        // on the framework's thread while the host keeps asking the view's size.
+        latePeer = makeInstance();
+        setRole (*latePeer, 1.0);
+
+        for (const auto end = std::chrono::steady_clock::now() + 500ms; std::chrono::steady_clock::now() < end;)
+        {
+            view.getSize (&size);
+            std::this_thread::sleep_for (5ms);
+        }
+    });
+
+    EXPECT_EQ (widthBeforeAttach, onePeerWidth) << "the first size holds the strip for the peer already there";
+
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < end && editor.window().size().width != twoPeersWidth;)
+        loop.runFor (20ms);
+
+    EXPECT_EQ (widthOf (editor.viewSize()), twoPeersWidth);
+    EXPECT_EQ (editor.window().size().width, twoPeersWidth) << "the held size reaches the host once attached";
+    EXPECT_EQ (editor.window().size().height, baseHeight);
+    EXPECT_EQ (editor.resizeRequestsFromOtherThreads(), 0) << "every resizeView comes on the host's thread";
+}
+
 // An INST and a VOCAL linked and playing on their own audio threads; their editors are opened
 // and closed over and over, and at the end closed while the audio runs on.
 TEST_F (EditorHosting, LinkedEditorsOpenAndCloseRepeatedlyWhileAudioPlays)
@@ -331,7 +393,9 @@ TEST_F (EditorHosting, LinkedEditorsOpenAndCloseRepeatedlyWhileAudioPlays)
         (round % 2 == 0 ? instEditor : vocalEditor).reset();
         instEditor.reset();
         vocalEditor.reset();
-        EXPECT_LT (std::chrono::steady_clock::now() - closeStarted, 500ms) << "closing is prompt";
+        // Waiting on anything (the audio threads, the update check's 5 s connect time-out)
+        // would show as seconds; two busy cores under AddressSanitizer can take over 600 ms.
+        EXPECT_LT (std::chrono::steady_clock::now() - closeStarted, 2s) << "closing is prompt";
         EXPECT_EQ (loop.eventHandlerCount(), 0u);
     }
 

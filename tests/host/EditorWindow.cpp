@@ -17,7 +17,7 @@ int widthOf (const ViewRect& r) { return r.right - r.left; }
 int heightOf (const ViewRect& r) { return r.bottom - r.top; }
 } // namespace
 
-EditorWindow::EditorWindow (Vst::IEditController& controller, HostRunLoop& loop)
+EditorWindow::EditorWindow (Vst::IEditController& controller, HostRunLoop& loop, const BeforeAttach& beforeAttach)
 {
     plugView = owned (controller.createView (Vst::ViewType::kEditor));
 
@@ -34,6 +34,9 @@ EditorWindow::EditorWindow (Vst::IEditController& controller, HostRunLoop& loop)
     frame = std::make_unique<PlugFrame> (loop, [this] (IPlugView* view, ViewRect& newSize)
                                          { return resizeRequestedByView (view, newSize); });
     plugView->setFrame (frame.get());
+
+    if (beforeAttach)
+        beforeAttach (*plugView);
 
     if (plugView->attached (reinterpret_cast<void*> (hostWindow->id()), kPlatformTypeX11EmbedWindowID) != kResultOk)
     {

@@ -7,6 +7,7 @@
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <functional>
 #include <memory>
 
 namespace vst3host
@@ -19,8 +20,12 @@ namespace vst3host
 class EditorWindow
 {
 public:
+    // What a host does between handing the view its frame and attaching it (building its
+    // window, asking the view's size); called on the host's UI thread.
+    using BeforeAttach = std::function<void (Steinberg::IPlugView&)>;
+
     // Throws Vst3Error when the controller has no editor or the view refuses the window.
-    EditorWindow (Steinberg::Vst::IEditController& controller, HostRunLoop& loop);
+    EditorWindow (Steinberg::Vst::IEditController& controller, HostRunLoop& loop, const BeforeAttach& beforeAttach = {});
     ~EditorWindow();
     EditorWindow (const EditorWindow&) = delete;
     EditorWindow& operator= (const EditorWindow&) = delete;
@@ -30,6 +35,7 @@ public:
     X11HostWindow& window() { return *hostWindow; }
     Steinberg::IPlugView& view() { return *plugView; }
     int resizeRequestCount() const { return frame->resizeRequestCount(); }
+    int resizeRequestsFromOtherThreads() const { return frame->resizeRequestsFromOtherThreads(); }
 
     // The host's display scale, as a host sends it after attaching and when it changes.
     Steinberg::tresult setContentScale (float scale);

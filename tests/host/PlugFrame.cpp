@@ -23,6 +23,13 @@ tresult PLUGIN_API PlugFrame::resizeView (IPlugView* view, ViewRect* newSize)
         return kInvalidArgument;
 
     ++resizeRequests;
+
+    if (std::this_thread::get_id() != hostThread)
+    {
+        ++foreignResizeRequests;
+        return kResultFalse;
+    }
+
     return resizeHandler (view, *newSize);
 }
 

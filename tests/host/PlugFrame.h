@@ -5,7 +5,9 @@
 
 #include <pluginterfaces/gui/iplugview.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace vst3host
 {
@@ -13,6 +15,8 @@ namespace vst3host
 // The frame a Linux host gives a plug-in view: it answers the view's resize requests and
 // offers the host's run loop (`Steinberg::Linux::IRunLoop`) on the same object. The host owns
 // it and keeps it until the view is released; the plug-in's references never free it.
+// The thread that makes the frame is the host's UI thread: a resize request from any other
+// thread is counted and refused, without touching the host's window (Xlib is not thread-safe).
 class PlugFrame : public LentObject<Steinberg::IPlugFrame, Steinberg::Linux::IRunLoop>
 {
 public:
@@ -33,12 +37,14 @@ public:
                                                  Steinberg::Linux::TimerInterval milliseconds) override;
     Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override;
 
-    int resizeRequestCount() const { return resizeRequests; }
+    int resizeRequestCount() const { return resizeRequests.load(); }
+    int resizeRequestsFromOtherThreads() const { return foreignResizeRequests.load(); }
 
 private:
     HostRunLoop& loop;
     ResizeHandler resizeHandler;
-    int resizeRequests = 0;
+    const std::thread::id hostThread = std::this_thread::get_id();
+    std::atomic<int> resizeRequests { 0 }, foreignResizeRequests { 0 };
 };
 
 } // namespace vst3host

@@ -1,5 +1,5 @@
-// The response graph's range menu on a real desktop. Needs an X display: runs under
-// xvfb-run (CTest label "xvfb").
+// The response graph's range menu on a real desktop. Needs an X display: CTest gives each
+// test a virtual display of its own (label "xvfb").
 #include <gtest/gtest.h>
 
 #include "customweighting/CustomWeightedRmsEditor.h"
@@ -20,11 +20,10 @@ namespace
     {
         void SetUp() override
         {
-            ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "run under xvfb-run -a";
+            ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "run through run-with-own-display.sh";
             delete AppSettings::getInstance();
             window.setBounds (40, 40, 900, 600);
-            window.addToDesktop (0);
-            window.setVisible (true);
+            ASSERT_TRUE (uitest::showFocusedOnDesktop (window));
             overlay = std::make_unique<CustomWeightedRmsEditor> (processor);
             window.addChildComponent (*overlay);
             overlay->open (window.getLocalBounds());
@@ -45,7 +44,7 @@ namespace
             const auto before = desktopWindows();
             auto& button = overlay->graph.rangeButton;
             uitest::click (button, button.getLocalBounds().getCentre().toFloat());
-            uitest::pumpMessages();
+            uitest::pumpUntil ([before] { return desktopWindows() == before + 1; });
             return desktopWindows() == before + 1 ? juce::Desktop::getInstance().getComponent (desktopWindows() - 1) : nullptr;
         }
 
@@ -71,7 +70,7 @@ TEST_F (RangeMenuOnDesktop, OpensInTheMenuLookAndADismissalChangesNothing)
     EXPECT_EQ (&menuWindow->getLookAndFeel(), &overlay->menuLookAndFeel);
 
     juce::PopupMenu::dismissAllActiveMenus();
-    uitest::pumpMessages();
+    uitest::pumpUntil ([before] { return desktopWindows() == before; });
     EXPECT_EQ (desktopWindows(), before);
     EXPECT_EQ (overlay->graphRangeDb, 24.0f);
     EXPECT_EQ (overlay->graph.rangeButton.getButtonText(), "24 dB");
@@ -79,7 +78,7 @@ TEST_F (RangeMenuOnDesktop, OpensInTheMenuLookAndADismissalChangesNothing)
     menuWindow = openMenu();
     ASSERT_NE (menuWindow, nullptr);
     chooseFirstItem (*menuWindow);
-    uitest::pumpMessages();
+    uitest::pumpUntil ([this] { return overlay->graphRangeDb == 6.0f; });
     EXPECT_EQ (overlay->graphRangeDb, 6.0f);
     EXPECT_EQ (overlay->graph.rangeButton.getButtonText(), "6 dB");
 }
@@ -94,7 +93,8 @@ TEST_F (RangeMenuOnDesktop, AMenuAnsweringAfterTheOverlayIsGoneTouchesNothing)
     for (int i = 0; i < desktopWindows(); ++i)
         stillOpen = stillOpen || juce::Desktop::getInstance().getComponent (i) == menuWindow;
     ASSERT_TRUE (stillOpen);
+    juce::Component::SafePointer<juce::Component> menu (menuWindow);
     chooseFirstItem (*menuWindow);
-    EXPECT_GT (uitest::pumpMessages(), 0);
+    EXPECT_TRUE (uitest::pumpUntil ([&menu] { return menu == nullptr; })) << "the choice is delivered";
     SUCCEED(); // under AddressSanitizer a chosen item reaching the freed overlay would stop here
 }

@@ -1,5 +1,5 @@
 // Menus, tooltip windows and mouse events through real desktop peers. Needs an X display:
-// runs under xvfb-run (CTest label "xvfb").
+// CTest gives each test a virtual display of its own (label "xvfb").
 #include "ui/FlatLookAndFeel.h"
 #include "ui/SettingsMenuLF.h"
 
@@ -17,7 +17,7 @@ namespace
     class OnADesktopDisplay : public ::testing::Test
     {
     protected:
-        void SetUp() override { ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "run under xvfb-run -a"; }
+        void SetUp() override { ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "run through run-with-own-display.sh"; }
     };
 
     TEST_F (OnADesktopDisplay, MenuOpensInItsLookAndIsDismissedWithResultZero)
@@ -25,8 +25,7 @@ namespace
         SettingsMenuLF lf;
         juce::Component anchor;
         anchor.setBounds (100, 100, 80, 24);
-        anchor.addToDesktop (0);
-        anchor.setVisible (true);
+        ASSERT_TRUE (uitest::showFocusedOnDesktop (anchor));
         const auto windowsBefore = desktopWindows();
 
         juce::PopupMenu menu;
@@ -38,7 +37,7 @@ namespace
         std::optional<int> result;
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor),
                             [&result] (int chosen) { result = chosen; });
-        uitest::pumpMessages();
+        uitest::pumpUntil ([windowsBefore] { return desktopWindows() == windowsBefore + 1; });
 
         ASSERT_EQ (desktopWindows(), windowsBefore + 1);
         auto* window = juce::Desktop::getInstance().getComponent (desktopWindows() - 1);
@@ -50,7 +49,7 @@ namespace
         EXPECT_GE (window->getWidth(), idealWidth);
 
         juce::PopupMenu::dismissAllActiveMenus();
-        uitest::pumpMessages();
+        uitest::pumpUntil ([&] { return result.has_value() && desktopWindows() == windowsBefore; });
         ASSERT_TRUE (result.has_value());
         EXPECT_EQ (*result, 0);
         EXPECT_EQ (desktopWindows(), windowsBefore);
@@ -66,7 +65,7 @@ namespace
         const juce::Point<int> pointer (200, 150);
         const juce::String tip ("Offset of this section relative to the INST.");
         tooltip.displayTip (pointer, tip);
-        uitest::pumpMessages();
+        uitest::pumpUntil ([&tooltip] { return tooltip.isOnDesktop() && tooltip.isVisible(); });
 
         const auto area = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (pointer)->userArea;
         EXPECT_TRUE (tooltip.isOnDesktop());

@@ -27,11 +27,9 @@ class EditorOnScreen : public ::testing::Test
 protected:
     void openOnDesktop()
     {
-        ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run under xvfb-run -a";
+        ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run through run-with-own-display.sh";
         editor = std::make_unique<KestruneEditor> (processor);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        uitest::pumpMessages();
+        ASSERT_TRUE (uitest::showFocusedOnDesktop (*editor));
     }
 
     KestruneProcessor processor;
@@ -53,11 +51,7 @@ TEST_F (EditorOnScreen, ClosingWithAnOpenCallOutDismissesIt)
         << "no look-and-feel of the closed editor is left on it";
 
     callOut->repaint();
-    for (int i = 0; i < 50 && callOut != nullptr; ++i)
-    {
-        uitest::pumpMessages();
-        juce::Thread::sleep (5);
-    }
+    uitest::pumpUntil ([&callOut] { return callOut == nullptr; });
 
     EXPECT_EQ (callOut.getComponent(), nullptr);
 }
@@ -69,11 +63,7 @@ TEST_F (EditorOnScreen, ASecondCallOutReplacesTheFirst)
     juce::Component::SafePointer<juce::Component> firstBox (editor->getOpenCallOut());
 
     editor->showCallOut (std::make_unique<PaintedContent>(), { 200, 200, 20, 20 });
-    for (int i = 0; i < 50 && firstBox != nullptr; ++i)
-    {
-        uitest::pumpMessages();
-        juce::Thread::sleep (5);
-    }
+    uitest::pumpUntil ([&firstBox] { return firstBox == nullptr; });
 
     EXPECT_EQ (firstBox.getComponent(), nullptr);
     EXPECT_NE (editor->getOpenCallOut(), nullptr);

@@ -477,6 +477,32 @@ TEST (EditorRefresh, PartnerDestroyedBetweenTicksIsDropped)
     EXPECT_EQ (vocalEditor->getShownPartnerCount(), 0);
 }
 
+// In a host the editor sits in the wrapper's window, and each size change reaches the host's
+// frame; before the host attaches that window, ticks may run on a thread other than the host's.
+TEST (EditorRefresh, WindowIsSizedForPresentPeersAndHoldsItsSizeUntilItsWindowIsShown)
+{
+    LinkedGroup group (2);
+    auto editor = group.open (group.firstVocal());
+    EXPECT_EQ (editor->getShownPartnerCount(), 1) << "before any tick";
+    EXPECT_EQ (editor->getWidth(), editorgeometry::editorWidth (1));
+    EXPECT_EQ (editor->getHeight(), editorgeometry::baseHeight);
+
+    juce::Component hostWindow; // a wrapper's window the host has not put on screen yet
+    hostWindow.addAndMakeVisible (*editor);
+    KestruneProcessor joining;
+    setRole (joining, vocal);
+    group.tick (*editor);
+    EXPECT_EQ (editor->getShownPartnerCount(), 2);
+    EXPECT_EQ (Access::partnerMeter (*editor, 1).getParentComponent(), editor.get());
+    EXPECT_EQ (editor->getWidth(), editorgeometry::editorWidth (1)) << "no size change while the window is not shown";
+    editor->setSectionCount (8);
+    EXPECT_EQ (editor->getWidth(), editorgeometry::editorWidth (1));
+
+    // Out of the unshown window it stands alone, with no host to tell: the held width applies.
+    hostWindow.removeChildComponent (editor.get());
+    EXPECT_EQ (editor->getWidth(), editorgeometry::editorWidth (2));
+}
+
 struct TypedCase
 {
     const char* what;

@@ -30,19 +30,40 @@ struct PaintRecordingEditor : KestruneEditor
     std::vector<juce::Rectangle<int>> painted;
 };
 
-// Lets the window's peer paint whatever was marked dirty.
+// Lets the window's peer paint whatever was marked dirty: the peer paints from a timer.
 void settle()
 {
-    for (int i = 0; i < 20; ++i)
+    uitest::pumpUntil ([] { return false; }, 200);
+}
+
+// Waits until the window has painted something, then lets any further paint of the same
+// change arrive.
+bool settleAfterPaint (const PaintRecordingEditor& editor)
+{
+    const auto painted = uitest::pumpUntil ([&editor] { return ! editor.painted.empty(); });
+    settle();
+    return painted;
+}
+
+// Waits, at most 10 s, until the window has gone 200 ms without painting: a window just put
+// on screen is painted again as the server's expose, enter and focus events arrive.
+bool settleUntilQuiet (PaintRecordingEditor& editor)
+{
+    for (int round = 0; round < 50; ++round)
     {
-        uitest::pumpMessages();
-        juce::Thread::sleep (10);
+        editor.painted.clear();
+        settle();
+
+        if (editor.painted.empty())
+            return true;
     }
+
+    return false;
 }
 
 TEST (EditorRepaint, OnlyWhatChangedIsRepainted)
 {
-    ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run under xvfb-run -a";
+    ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run through run-with-own-display.sh";
     KestruneProcessor inst, vocal;
     processordriving::setRole (inst, KestruneProcessor::roleInst);
     processordriving::setRole (vocal, KestruneProcessor::roleVocal);
@@ -59,10 +80,9 @@ TEST (EditorRepaint, OnlyWhatChangedIsRepainted)
     for (int i = 0; i < 3; ++i)
         editor->timerCallback();
 
-    settle();
-    ASSERT_FALSE (editor->painted.empty()) << "the window was painted once it opened";
+    ASSERT_TRUE (settleAfterPaint (*editor)) << "the window was painted once it opened";
+    ASSERT_TRUE (settleUntilQuiet (*editor));
 
-    editor->painted.clear();
     for (int i = 0; i < 5; ++i)
         editor->timerCallback();
     settle();
@@ -72,8 +92,7 @@ TEST (EditorRepaint, OnlyWhatChangedIsRepainted)
     vocal.vocalMomentaryLufs = -20.0f;
     vocal.vocalMomentaryAfterGain = -17.0f;
     editor->timerCallback();
-    settle();
-    ASSERT_FALSE (editor->painted.empty());
+    ASSERT_TRUE (settleAfterPaint (*editor));
     const auto railLeft = editor->getWidth() - editor->meterAreaWidth();
 
     for (const auto& area : editor->painted)
@@ -83,13 +102,16 @@ TEST (EditorRepaint, OnlyWhatChangedIsRepainted)
     editor->painted.clear();
     processordriving::setRole (vocal, KestruneProcessor::roleNone);
     editor->timerCallback();
-    settle();
-    bool whole = false;
+    const auto paintedWhole = [&editor]
+    {
+        for (const auto& area : editor->painted)
+            if (area.contains (editor->getLocalBounds()))
+                return true;
 
-    for (const auto& area : editor->painted)
-        whole = whole || area.contains (editor->getLocalBounds());
+        return false;
+    };
 
-    EXPECT_TRUE (whole);
+    EXPECT_TRUE (uitest::pumpUntil (paintedWhole));
     editor.reset();
     uitest::pumpMessages();
 }

@@ -1,6 +1,6 @@
 // The rail button's meter display menu on a real desktop: opened by a click through the
 // window's peer, dismissed, answered, and left open while the editor closes. Needs an X
-// display: runs under xvfb-run (CTest label "xvfb").
+// display: CTest gives each test a virtual display of its own (label "xvfb").
 
 #include "editor/KestruneEditor.h"
 #include "support/ProcessorDriving.h"
@@ -34,15 +34,13 @@ class MeterMenuOnDesktop : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run under xvfb-run -a";
+        ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run through run-with-own-display.sh";
         processordriving::setRole (processor, KestruneProcessor::roleVocal);
         processor.meterDispMode = 0;
         editor = std::make_unique<KestruneEditor> (processor);
         // Away from the screen's corner, so screen and window coordinates differ.
         editor->setTopLeftPosition (120, 90);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        uitest::pumpMessages();
+        ASSERT_TRUE (uitest::showFocusedOnDesktop (*editor));
     }
 
     void TearDown() override
@@ -60,15 +58,19 @@ protected:
         auto& button = Access::railButton (*editor);
         uitest::PeerMouse mouse (button);
         mouse.click (button.getLocalBounds().getCentre().toFloat());
-        uitest::pumpMessages();
+        uitest::pumpUntil ([before] { return desktopWindows() == before + 1; });
         return desktopWindows() == before + 1 ? juce::Desktop::getInstance().getComponent (desktopWindows() - 1) : nullptr;
     }
 
+    // Picks the item at `position` with the keyboard and waits until the menu has closed.
     static void chooseItem (juce::Component& menuWindow, int position)
     {
+        juce::Component::SafePointer<juce::Component> menu (&menuWindow);
+
         for (int i = 0; i < position; ++i)
             menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_TRUE (uitest::pumpUntil ([&menu] { return menu == nullptr; })) << "the menu closes";
     }
 
     KestruneProcessor processor;
@@ -88,7 +90,7 @@ TEST_F (MeterMenuOnDesktop, ClickOpensTheMenuInTheMenuLookAndDismissalChangesNot
     EXPECT_GE (menuWindow->getScreenBounds().getY(), rail.getBottom() - 8);
 
     juce::PopupMenu::dismissAllActiveMenus();
-    uitest::pumpMessages();
+    EXPECT_TRUE (uitest::pumpUntil ([before] { return desktopWindows() == before; }));
     EXPECT_EQ (desktopWindows(), before);
     EXPECT_EQ (processor.meterDispMode.load(), 0);
     EXPECT_EQ (editor->getOpenCallOut(), nullptr);
@@ -99,7 +101,6 @@ TEST_F (MeterMenuOnDesktop, ChosenItemsAct)
     auto* menuWindow = clickRailButton();
     ASSERT_NE (menuWindow, nullptr);
     chooseItem (*menuWindow, 1); // Momentary LUFS (400 ms)
-    uitest::pumpMessages();
     EXPECT_EQ (processor.meterDispMode.load(), 1);
     EXPECT_EQ (Access::railButton (*editor).getButtonText(), "Momentary LUFS");
 
@@ -107,7 +108,7 @@ TEST_F (MeterMenuOnDesktop, ChosenItemsAct)
     menuWindow = clickRailButton();
     ASSERT_NE (menuWindow, nullptr);
     chooseItem (*menuWindow, 4);
-    uitest::pumpMessages();
+    uitest::pumpUntil ([this] { return editor->getOpenCallOut() != nullptr; });
     auto* box = editor->getOpenCallOut();
     ASSERT_NE (box, nullptr);
     ASSERT_NE (dynamic_cast<RangeEditPopup*> (box->getChildComponent (0)), nullptr);
@@ -125,9 +126,8 @@ TEST_F (MeterMenuOnDesktop, EditorClosedWhileTheMenuIsOpen)
     editor.reset();
     if (menu != nullptr)
         chooseItem (*menu, 4);
-    uitest::pumpMessages();
     juce::PopupMenu::dismissAllActiveMenus();
-    uitest::pumpMessages();
+    uitest::pumpUntil ([&menu] { return menu == nullptr; });
 
     EXPECT_EQ (menu.getComponent(), nullptr);
     EXPECT_EQ (processor.meterDispMode.load(), 0);

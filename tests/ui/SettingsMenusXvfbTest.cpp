@@ -57,7 +57,7 @@ class MenusOnScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run under xvfb-run -a";
+        ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run through run-with-own-display.sh";
         settings().setLatestSeen ("9.9.0", "https://example.com/releases/9.9.0"); // shows the update button
         settings().setUpdateChecksEnabled (true);
         settings().setZoomLinked (true);
@@ -65,9 +65,7 @@ protected:
         processor.tooltipLang = 0;
         editor = std::make_unique<KestruneEditor> (processor);
         editor->pageOpener = [this] (const juce::StringArray&) { ++pagesOpened; return true; };
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        uitest::pumpMessages();
+        ASSERT_TRUE (uitest::showFocusedOnDesktop (*editor));
     }
 
     void TearDown() override
@@ -86,6 +84,7 @@ protected:
         const auto before = desktopWindows();
         uitest::PeerMouse mouse (button);
         mouse.click (button.getLocalBounds().getCentre().toFloat(), { menuCase.mouseButton });
+        uitest::pumpUntil ([before] { return desktopWindows() == before + 1; });
         return desktopWindows() == before + 1 ? topDesktopWindow() : nullptr;
     }
 
@@ -100,11 +99,7 @@ protected:
 
     static void waitUntilGone (juce::Component::SafePointer<juce::Component>& window)
     {
-        for (int i = 0; i < 100 && window != nullptr; ++i)
-        {
-            uitest::pumpMessages();
-            juce::Thread::sleep (5);
-        }
+        uitest::pumpUntil ([&window] { return window == nullptr; });
     }
 
     KestruneProcessor processor;
@@ -173,6 +168,7 @@ TEST_F (MenusOnScreen, TheSameChoiceActsWhileTheEditorIsOpen)
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
         waitUntilGone (menu);
+        uitest::pumpUntil (changed);
         EXPECT_TRUE (changed()) << menuCase.name << ": the keys reach the item the closed-editor case picks";
     }
 }

@@ -26,18 +26,6 @@ const uitest::ScopedTempHome home;
 const juce::String gearJapanese (juce::CharPointer_UTF8 (
     "設定メニューを開きます（ツールチップ言語・表示サイズ・アップデート・バージョン情報など）。"));
 
-// Pumps messages (timers included) until `done` or the time is up.
-void pumpUntil (const std::function<bool()>& done, juce::uint32 limitMs)
-{
-    const auto start = juce::Time::getMillisecondCounter();
-
-    while (! done() && juce::Time::getMillisecondCounter() - start < limitMs)
-    {
-        uitest::pumpMessages();
-        juce::Thread::sleep (5);
-    }
-}
-
 // The tooltip box as the look-and-feel draws it for `text` at `size`.
 juce::Image drawnTooltip (const juce::String& text, juce::Rectangle<int> size, bool japaneseFace)
 {
@@ -64,17 +52,16 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 
 TEST (TooltipWindowOnADisplay, ThePointerOverTheGearShowsItsTooltipAfterTheDelay)
 {
-    ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run under xvfb-run -a";
+    ASSERT_TRUE (uitest::prepareDesktopDisplay()) << "needs an X display: run through run-with-own-display.sh";
     KestruneProcessor processor;
     processor.showTooltips = true;
     processor.tooltipLang = 1;
 
     KestruneEditor editor (processor);
     editor.setTopLeftPosition (10, 10);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
+    ASSERT_TRUE (uitest::showFocusedOnDesktop (editor));
     editor.toFront (true);
-    pumpUntil ([] { return false; }, 300);
+    uitest::pumpUntil ([] { return false; }, 300);
 
     auto* window = Access::tooltipWindow (editor);
     ASSERT_NE (window, nullptr);
@@ -88,7 +75,7 @@ TEST (TooltipWindowOnADisplay, ThePointerOverTheGearShowsItsTooltipAfterTheDelay
     juce::Desktop::setMousePosition (gear.getScreenBounds().getCentre());
     uitest::PeerMouse (gear).moveTo (gear.getLocalBounds().getCentre().toFloat());
 
-    pumpUntil ([window] { return window->isVisible(); }, 4000);
+    uitest::pumpUntil ([window] { return window->isVisible(); });
     const auto elapsed = juce::Time::getMillisecondCounter() - hoverStart;
     ASSERT_TRUE (window->isVisible()) << "no tooltip within " << elapsed << " ms";
     // The window measures the delay on the framework's approximate clock (a few ms behind).

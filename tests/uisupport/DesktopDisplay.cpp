@@ -1,5 +1,9 @@
 #include "uisupport/DesktopDisplay.h"
 
+#include "uisupport/MessagePump.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -45,5 +49,27 @@ namespace uitest
         XSync (display, False);
         XSetErrorHandler (reportXError);
         return true;
+    }
+
+    bool showFocusedOnDesktop (juce::Component& window, int limitMs)
+    {
+        if (! window.isOnDesktop())
+            window.addToDesktop (0);
+
+        window.setVisible (true);
+
+        return pumpUntil ([&window]
+        {
+            auto* peer = window.getPeer();
+
+            if (peer == nullptr)
+                return false;
+
+            // Asked again until the window is mapped: the server refuses focus before.
+            if (! peer->isFocused())
+                peer->grabFocus();
+
+            return peer->isFocused() && juce::Process::isForegroundProcess();
+        }, limitMs);
     }
 }
