@@ -5,6 +5,7 @@
 #include "support/ProcessorDriving.h"
 #include "uisupport/DesktopDisplay.h"
 #include "uisupport/MessagePump.h"
+#include "uisupport/PaintRecordingEditor.h"
 #include "uisupport/ScopedTempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,7 @@ namespace
 {
 const uitest::ScopedTempHome home;
 
-// Records the area of every paint of the window's background.
-struct PaintRecordingEditor : KestruneEditor
-{
-    using KestruneEditor::KestruneEditor;
-
-    void paint (juce::Graphics& g) override
-    {
-        painted.push_back (g.getClipBounds());
-        KestruneEditor::paint (g);
-    }
-
-    std::vector<juce::Rectangle<int>> painted;
-};
+using uitest::PaintRecordingEditor;
 
 // Lets the window's peer paint whatever was marked dirty: the peer paints from a timer.
 void settle()
